@@ -1,0 +1,232 @@
+// Ownership, free notification, dispatch, string lists, streams and resources.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include "core/Classes.h"
+#include "core/Resources.h"
+
+namespace {
+
+std::vector<String> events;
+
+class Probe : public TComponent {
+public:
+    using TComponent::TComponent;
+    ~Probe() override { events.push_back("free " + Name()); }
+    void Notification(TComponent* c, TOperation op) override {
+        if (op == opRemove && c != this) events.push_back(Name() + " hears " + c->Name());
+        TComponent::Notification(c, op);
+    }
+};
+
+Probe* MakeProbe(TComponent* owner, const String& name) {
+    auto* p = new Probe(owner);
+    p->SetName(name);
+    return p;
+}
+
+TEST(Ownership, OwnerFreesItsComponentsOnceLastFirst) {
+    events.clear();
+    auto* root = MakeProbe(nullptr, "root");
+    MakeProbe(root, "a");
+    auto* b = MakeProbe(root, "b");
+    MakeProbe(b, "b1");
+    EXPECT_EQ(root->ComponentCount(), 2);
+    delete root;
+    // b goes first (last inserted); its own component b1 goes inside it; the owner hears of each.
+    std::vector<String> expected{"free root", "free b", "free b1", "free a"};
+    std::vector<String> frees;
+    for (auto& e : events)
+        if (e.rfind("free", 0) == 0) frees.push_back(e);
+    EXPECT_EQ(frees, expected);
+}
+
+TEST(Ownership, DeletingAnOwnedComponentRemovesItFromItsOwner) {
+    events.clear();
+    auto* root = MakeProbe(nullptr, "root");
+    auto* a = MakeProbe(root, "a");
+    auto* b = MakeProbe(root, "b");
+    delete a;
+    EXPECT_EQ(root->ComponentCount(), 1);
+    EXPECT_EQ(root->Components(0), b);
+    EXPECT_EQ(root->FindComponent("B"), b);
+    EXPECT_NE(std::find(events.begin(), events.end(), "b hears a"), events.end()) << "siblings hear through the owner";
+    delete root;
+}
+
+TEST(Ownership, DuplicateNameRefused) {
+    TComponent root(nullptr);
+    MakeProbe(&root, "x");
+    auto* y = MakeProbe(&root, "y");
+    EXPECT_THROW(y->SetName("X"), EComponentError);
+}
+
+TEST(FreeNotificationTest, ComponentsOfDifferentOwnersHearOfEachOthersDestruction) {
+    events.clear();
+    auto* a = MakeProbe(nullptr, "a");
+    auto* b = MakeProbe(nullptr, "b");
+    a->FreeNotification(b);
+    delete b;
+    EXPECT_EQ(events, (std::vector<String>{"free b", "a hears b"}));
+    events.clear();
+    delete a;  // b is gone: nothing dangles
+    EXPECT_EQ(events, (std::vector<String>{"free a"}));
+}
+
+TEST(FreeNotificationTest, RemovedNotificationIsNotSent) {
+    events.clear();
+    auto* a = MakeProbe(nullptr, "a");
+    auto* b = MakeProbe(nullptr, "b");
+    a->FreeNotification(b);
+    a->RemoveFreeNotification(b);
+    delete b;
+    EXPECT_EQ(events, (std::vector<String>{"free b"}));
+    delete a;
+}
+
+constexpr uint32_t MSG_PING = WM_USER + 1;
+
+class Base : public TObject {
+public:
+    std::vector<String> log;
+    void Dispatch(TMessage& m) override {
+        if (m.Msg == MSG_PING) Ping(m);
+        else TObject::Dispatch(m);
+    }
+    void DefaultHandler(TMessage& m) override {
+        log.push_back("default");
+        m.Result = -1;
+    }
+    virtual void Ping(TMessage& m) {
+        log.push_back("base");
+        m.Result += 1;
+    }
+};
+
+class Derived : public Base {
+public:
+    void Ping(TMessage& m) override {
+        log.push_back("derived");
+        Base::Ping(m);
+        m.Result *= 10;
+    }
+};
+
+TEST(DispatchTest, DerivedHandlerCallsInheritedAndUnknownEndsInDefault) {
+    Derived d;
+    TMessage ping{MSG_PING, 0, 0, 0};
+    d.Dispatch(ping);
+    EXPECT_EQ(ping.Result, 10);
+    TMessage other{WM_USER + 99, 0, 0, 0};
+    d.Dispatch(other);
+    EXPECT_EQ(other.Result, -1);
+    EXPECT_EQ(d.log, (std::vector<String>{"derived", "base", "default"}));
+}
+
+TEST(ClassNames, DemangledAndCheckedCasts) {
+    Derived d;
+    EXPECT_EQ(d.ClassName(), "(anonymous namespace)::Derived");
+    TComponent c(nullptr);
+    EXPECT_EQ(c.ClassName(), "TComponent");
+    TObject* o = &c;
+    EXPECT_TRUE(o->InheritsFrom<TPersistent>());
+    EXPECT_EQ(As<TComponent>(o), &c);
+    EXPECT_THROW(As<TStringList>(o), EInvalidCast);
+    EXPECT_EQ(As<TStringList>(static_cast<TObject*>(nullptr)), nullptr);
+}
+
+TEST(StringList, SortIgnoresCaseAndSortedAddFindsItsPlace) {
+    TStringList list;
+    list.SetText("pear\r\nApple\r\nbanana\r\napple2\r\n");
+    list.Sort();
+    EXPECT_EQ(list.Text(), "Apple\r\napple2\r\nbanana\r\npear\r\n");
+    list.SetSorted(true);
+    EXPECT_EQ(list.Add("BANANA"), 2) << "a duplicate is ignored by default and reports its place";
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Add("cherry"), 3);
+    EXPECT_EQ(list.IndexOf("PEAR"), 4);
+    EXPECT_THROW(list.Insert(0, "x"), EListError);
+}
+
+TEST(StringList, IndexErrorsAndChangeEvents) {
+    TStringList list;
+    int changes = 0;
+    list.SetOnChange([&](TObject*) { ++changes; });
+    list.Add("a");
+    list.BeginUpdate();
+    list.Add("b");
+    list.Add("c");
+    list.EndUpdate();
+    EXPECT_EQ(changes, 2);
+    try {
+        list.Strings(3);
+        FAIL();
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), "List index out of bounds (3)");
+    }
+    list.Delete(0);
+    EXPECT_EQ(list.CommaText(), "b,c");
+    list.SetCommaText("\"x y\",z,\"q\"\"\"");
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list[0], "x y");
+    EXPECT_EQ(list[2], "q\"");
+    list.SetValues("key", "v");
+    EXPECT_EQ(list.Values("KEY"), "v");
+}
+
+TEST(StringList, TextSplitsEveryLineEnding) {
+    TStringList list;
+    list.SetText("a\nb\r\nc\rd");
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\nd\r\n");
+}
+
+TEST(Streams, FileRoundTripAndErrors) {
+    auto dir = std::filesystem::temp_directory_path() / ("ka_core_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    String path = (dir / "lines.txt").string();
+    TStringList out;
+    out.Add("one");
+    out.Add("two");
+    out.SaveToFile(path);
+    TStringList in;
+    in.LoadFromFile(path);
+    EXPECT_TRUE(in.Equals(&out));
+    try {
+        TFileStream f((dir / "missing").string(), fmOpenRead);
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open file " + (dir / "missing").string());
+    }
+    EXPECT_THROW(TFileStream((dir / "no" / "such").string(), fmCreate), EFCreateError);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Streams, MemoryStreamCopyAndReadPastEnd) {
+    TMemoryStream a;
+    a.WriteString("hello world");
+    TMemoryStream b;
+    b.CopyFrom(&a, 0);
+    b.SetPosition(6);
+    EXPECT_EQ(b.ReadString(5), "world");
+    char c;
+    EXPECT_EQ(b.Read(&c, 1), 0);
+    EXPECT_THROW(b.ReadBuffer(&c, 1), EReadError);
+}
+
+TEST(ResourcesTest, EmbeddedResourceFoundByNameWithoutRegardToCase) {
+    TResourceStream s(HInstance, "greeting", RT_RCDATA);
+    EXPECT_EQ(s.ReadString(int32_t(s.Size())), "hello resource");
+    EXPECT_THROW(s.Write("x", 1), EWriteError);
+}
+
+TEST(ResourcesTest, MissingResourceRaisesWithItsName) {
+    try {
+        TResourceStream s(HInstance, "NOSUCH", RT_BITMAP);
+        FAIL();
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource NOSUCH not found");
+    }
+    EXPECT_EQ(FindResourceData("GREETING", RT_BITMAP), nullptr) << "the type is part of the name";
+}
+
+}  // namespace

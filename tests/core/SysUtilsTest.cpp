@@ -1,0 +1,158 @@
+// Number conversions, Format, string and file-name helpers, date and time formatting.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "core/SysUtils.h"
+
+namespace {
+
+struct FloatCase {
+    long double value;
+    const char* text;
+};
+
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << c.text; }
+
+class FloatToStrTest : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(FloatToStrTest, GeneralFormatWithFifteenDigits) {
+    EXPECT_EQ(FloatToStr(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FloatToStrTest,
+                         ::testing::Values(FloatCase{1.0L / 3.0L, "0.333333333333333"},
+                                           FloatCase{0.999999999999999L, "0.999999999999999"},
+                                           FloatCase{1E20L, "1E20"}, FloatCase{1.5E-7L, "1.5E-7"},
+                                           FloatCase{-2.7L, "-2.7"}, FloatCase{3.14159265358979323846L, "3.14159265358979"},
+                                           FloatCase{0.00001L, "0.00001"}, FloatCase{0.000012345L, "0.000012345"},
+                                           FloatCase{0.0000099L, "9.9E-6"},
+                                           FloatCase{123456789012345678.0L, "1.23456789012346E17"},
+                                           FloatCase{999999999999999.5L, "1E15"},
+                                           FloatCase{123456789012345.0L, "123456789012345"}, FloatCase{0, "0"},
+                                           FloatCase{100, "100"}, FloatCase{-1E-10L, "-1E-10"}));
+
+TEST(FloatConversion, ChainedThirdTimesThreeRoundsAtEveryStep) {
+    Extended third = StrToFloat(FloatToStr(1.0L / 3.0L));
+    EXPECT_EQ(FloatToStr(third * 3), "0.999999999999999");
+}
+
+TEST(FloatConversion, UsesTheLocaleDecimalSeparator) {
+    FormatSettings().DecimalSeparator = ',';
+    EXPECT_EQ(FloatToStr(2.5L), "2,5");
+    EXPECT_EQ(StrToFloat("2,5"), 2.5L);
+    EXPECT_THROW(StrToFloat("2.5"), EConvertError);
+    FormatSettings() = TFormatSettings{};
+}
+
+TEST(FloatConversion, StrToFloatAcceptsTheNumberForms) {
+    for (auto [text, value] : std::initializer_list<std::pair<const char*, long double>>{
+             {"1", 1}, {"  -2.5  ", -2.5L}, {"+3", 3}, {"1E3", 1000}, {"1.5e-2", 0.015L}, {".5", 0.5L}, {"7.", 7}})
+        EXPECT_EQ(StrToFloat(text), value) << text;
+}
+
+TEST(FloatConversion, StrToFloatRejectsWithTheConversionText) {
+    for (const char* text : {"", " ", "abc", "1..", "1.2.3", "1E", "--1", "1 2", "0x10", "1,5"}) {
+        try {
+            StrToFloat(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), String("'") + text + "' is not a valid floating point value");
+        }
+    }
+}
+
+TEST(IntegerConversion, StrToIntFormsAndErrors) {
+    EXPECT_EQ(StrToInt("42"), 42);
+    EXPECT_EQ(StrToInt(" -7"), -7);
+    EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
+    for (const char* bad : {"", "4 2", "2147483648", "12a", "42 "}) {
+        try {
+            StrToInt(bad);
+            ADD_FAILURE() << bad;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), String("'") + bad + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(FormatTest, Specifiers) {
+    EXPECT_EQ(Format("List index out of bounds (%d)", {5}), "List index out of bounds (5)");
+    EXPECT_EQ(Format("[%3D]", {7}), "[  7]");
+    EXPECT_EQ(Format("[%-4d]", {7}), "[7   ]");
+    EXPECT_EQ(Format("%s=%u %x %%", {"a", 10u, 255}), "a=10 FF %");
+    EXPECT_EQ(Format("%.3d|%.2f", {5, 1.005}), "005|1.00");
+    EXPECT_EQ(Format("%*d", {3, 1}), "  1");
+    EXPECT_THROW(Format("%d", {"text"}), EConvertError);
+    EXPECT_THROW(Format("%d %d", {1}), EConvertError);
+}
+
+TEST(Strings, CaseMapping) {
+    EXPECT_EQ(UpperCase("abc\xE9"), "ABC\xE9");
+    EXPECT_EQ(AnsiUpperCase("abc\xE9\xFF"), "ABC\xC9\x9F");
+    EXPECT_EQ(AnsiLowerCase("\xC9X"), "\xE9x");
+}
+
+TEST(Strings, AnsiCompareTextIgnoresCaseAndPlacesAccentsByTheirLetter) {
+    EXPECT_EQ(AnsiCompareText("abc", "ABC"), 0);
+    EXPECT_LT(AnsiCompareText("apple", "Banana"), 0);
+    EXPECT_LT(AnsiCompareText("\xE9t\xE9", "f"), 0);  // été sorts among the e's
+    EXPECT_GT(AnsiCompareText("\xE9", "e"), 0);
+    EXPECT_LT(AnsiCompareText("a", "ab"), 0);
+}
+
+TEST(Strings, TrimAndFileNames) {
+    EXPECT_EQ(Trim("  a b \t"), "a b");
+    EXPECT_EQ(ExtractFilePath("C:\\Program Files\\KA\\a.txt"), "C:\\Program Files\\KA\\");
+    EXPECT_EQ(ExtractFileName("C:\\dir\\a.txt"), "a.txt");
+    EXPECT_EQ(ExtractFileName("C:a.txt"), "a.txt");
+    EXPECT_EQ(ExtractFileExt("C:\\d.x\\file.tar.gz"), ".gz");
+    EXPECT_EQ(ExtractFileExt("C:\\d.x\\file"), "");
+    EXPECT_EQ(ChangeFileExt("a\\b.txt", ".bak"), "a\\b.bak");
+    EXPECT_EQ(IncludeTrailingBackslash("C:\\dir"), "C:\\dir\\");
+    EXPECT_EQ(IncludeTrailingBackslash("C:\\dir\\"), "C:\\dir\\");
+    EXPECT_EQ(ExtractFileDir("C:\\dir\\a.txt"), "C:\\dir");
+}
+
+TEST(DateTime, EncodeDecodeAndFormat) {
+    TDateTime d = EncodeDate(1999, 12, 31);
+    EXPECT_EQ(d, 36525);
+    int y, m, day;
+    DecodeDate(d, y, m, day);
+    EXPECT_EQ(std::make_tuple(y, m, day), std::make_tuple(1999, 12, 31));
+    TDateTime t = EncodeTime(15, 4, 5, 0);
+    EXPECT_EQ(TimeToStr(t), "15:04:05");
+    EXPECT_EQ(DateToStr(d), "31/12/1999");
+    EXPECT_EQ(FormatDateTime("h:nn:ss AMPM", t), "3:04:05 PM");
+    EXPECT_EQ(TimeToStr(1.5 + t), "03:04:05") << "the day's fraction alone counts";
+}
+
+class FixedClock : public IClock {
+public:
+    uint64_t ms = 1000;
+    TDateTime now = 0;
+    uint64_t Milliseconds() override { return ms; }
+    TDateTime Now() override { return now; }
+};
+
+TEST(DateTime, ClockCanBeReplaced) {
+    FixedClock clock;
+    clock.now = EncodeDate(2000, 1, 2) + EncodeTime(6, 30, 0, 0);
+    SetClock(&clock);
+    EXPECT_EQ(GetTickCount(), 1000u);
+    EXPECT_EQ(Date(), EncodeDate(2000, 1, 2));
+    EXPECT_EQ(TimeToStr(Time()), "06:30:00");
+    SetClock(nullptr);
+    EXPECT_NE(GetTickCount(), 1000u);
+}
+
+TEST(RandomTest, ReproducibleFromSeedAndInRange) {
+    RandSeed = 12345;
+    std::vector<int> first;
+    for (int i = 0; i < 100; ++i) first.push_back(Random(10));
+    RandSeed = 12345;
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random(10), first[i]);
+    for (int v : first) EXPECT_TRUE(v >= 0 && v < 10);
+    EXPECT_EQ(Random(0), 0);
+}
+
+}  // namespace
