@@ -44,6 +44,11 @@ struct TPoint {
     constexpr bool operator==(const TPoint&) const = default;
 };
 
+struct TSize {
+    int32_t cx = 0, cy = 0;
+    constexpr bool operator==(const TSize&) const = default;
+};
+
 struct TRect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
     constexpr int32_t Width() const { return Right - Left; }
