@@ -1,0 +1,35 @@
+// Starting programs: Windows command lines, finding a program, starting it detached without a shell.
+#pragma once
+#include <functional>
+#include <vector>
+#include "core/Types.h"
+
+// Splits a command line as Windows programs do: the program name ends at the first blank outside
+// quotes (quotes only group); the arguments follow the C runtime's rules (2n backslashes before a quote
+// give n backslashes and the quote groups, 2n+1 give n and a literal quote, "" inside quotes is a quote).
+std::vector<String> SplitCommandLine(const String& commandLine);
+// The arguments alone, every one by the C runtime's rules (ShellExecute's parameters).
+std::vector<String> SplitArguments(const String& arguments);
+// One argument written so that SplitArguments gives it back unchanged.
+String QuoteArgument(const String& argument);
+
+// The host file of a program named as on Windows: a path (Windows or host) or a bare name looked for,
+// without regard to case, in the program's folder, the current folder, the system and Windows folders,
+// then the folders of PATH. "name.exe" also finds "name" and the reverse. "" when there is none.
+String FindProgram(const String& name);
+
+// A program to start: its host file, its argument vector (argv[0] first), its host working folder
+// ("" keeps the current one) and the show state it was asked for.
+struct TLaunch {
+    String Program;
+    std::vector<String> Arguments;
+    String Directory;
+    int ShowCmd = 1;
+};
+
+// Starts the program detached (its own session, not waited for) with posix_spawn: never a shell. A
+// hidden start (SW_HIDE) runs our own programs headless. False when it could not be started.
+bool Launch(const TLaunch& launch);
+// While set, Launch hands every program to the hook instead of starting it (tests).
+using TLaunchHook = std::function<bool(const TLaunch&)>;
+void SetLaunchHook(TLaunchHook hook);

@@ -1,0 +1,71 @@
+// The registry's tree of keys and values, and its text form, the .reg file.
+#pragma once
+#include <memory>
+#include <vector>
+#include "core/Types.h"
+#include "platform/WinBase.h"
+
+inline constexpr DWORD REG_NONE = 0, REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY = 3, REG_DWORD = 4,
+                       REG_DWORD_BIG_ENDIAN = 5, REG_LINK = 6, REG_MULTI_SZ = 7, REG_QWORD = 11;
+
+struct TRegValue {
+    String Name;  // "" is the key's default value
+    DWORD Type = REG_NONE;
+    String Data;  // the bytes: strings without their final NUL, REG_DWORD as four bytes, low byte first
+};
+
+// One key: its values in the order they were first written, its subkeys kept in the order of their names
+// without regard to case (the order the registry enumerates them in). Names keep their spelling.
+class TRegNode {
+public:
+    explicit TRegNode(String name = "") : name_(std::move(name)) {}
+    const String& Name() const { return name_; }
+    const std::vector<TRegValue>& Values() const { return values_; }
+    const std::vector<std::unique_ptr<TRegNode>>& Keys() const { return keys_; }
+
+    TRegNode* FindKey(const String& name) const;
+    TRegNode* FindPath(const std::vector<String>& path);
+    // The subkey of that name, made when missing.
+    TRegNode* AddKey(const String& name);
+    TRegNode* AddPath(const std::vector<String>& path);
+    bool DeleteKey(const String& name);
+
+    const TRegValue* FindValue(const String& name) const;
+    // Replaces the value of the same name in its place, or adds it at the end.
+    void SetValue(TRegValue value);
+    bool DeleteValue(const String& name);
+
+private:
+    String name_;
+    std::vector<TRegValue> values_;
+    std::vector<std::unique_ptr<TRegNode>> keys_;
+};
+
+// A key path taken apart at '\'; empty parts (a leading or trailing '\') are dropped.
+std::vector<String> SplitKeyPath(const String& path);
+
+// One value line of a .reg file: a value to set, or ("name"=-) one to delete.
+struct TRegValueLine {
+    TRegValue Value;
+    bool Remove = false;
+};
+
+// One [key] block of a .reg file.
+struct TRegSection {
+    String Key;           // the full name, root included: "HKEY_CURRENT_USER\Software\X"
+    bool Remove = false;  // [-key]: delete the key with everything below it
+    std::vector<TRegValueLine> Lines;
+};
+
+struct TRegDocument {
+    std::vector<TRegSection> Sections;
+    std::vector<String> Errors;  // "line N: what is wrong"; the line is skipped, the rest is read
+};
+
+// Reads the text of a .reg file: "REGEDIT4" or "Windows Registry Editor Version 5.00" (also UTF-16),
+// [key] and [-key] lines, "name"= or @= followed by "string", dword:, hex: or hex(type):, or - to delete.
+TRegDocument ParseRegText(const String& text);
+// Applies one section to the key at path below root (the section's root name already taken off).
+void ApplyRegSection(TRegNode& root, std::vector<String> path, const TRegSection& section);
+// The .reg text (REGEDIT4, CR LF) of node and every key below it, node named keyName.
+String FormatRegText(const TRegNode& node, const String& keyName);

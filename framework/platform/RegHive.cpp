@@ -1,0 +1,157 @@
+// A registry hive kept in a .reg file of the prefix, shared safely between processes.
+#include "platform/RegHive.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <memory>
+#include "core/SysUtils.h"
+#include "platform/Prefix.h"
+
+namespace {
+
+// An exclusive flock on a lock file beside the hive, held for the lifetime of the object.
+class THiveLock {
+public:
+    explicit THiveLock(const String& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0)
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~THiveLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    THiveLock(const THiveLock&) = delete;
+    THiveLock& operator=(const THiveLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+String SiblingFile(const String& file, const String& suffix) {
+    size_t slash = file.rfind('/');
+    return file.substr(0, slash + 1) + "." + file.substr(slash + 1) + suffix;
+}
+
+bool ReadWholeFile(const String& path, String& text) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[65536];
+    ssize_t n;
+    text.clear();
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    close(fd);
+    return n == 0;
+}
+
+bool WriteWholeFile(int fd, const String& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+LONG WriteError(int error) { return error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT; }
+
+}  // namespace
+
+TRegHive::TStamp TRegHive::CurrentStamp() const {
+    struct stat st {};
+    if (stat(file_.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void TRegHive::Refresh() {
+    TStamp now = CurrentStamp();
+    if (loaded_ && now == stamp_) return;
+    tree_ = TRegNode();
+    String text;
+    if (now.Size >= 0 && ReadWholeFile(file_, text)) {
+        for (const TRegSection& section : ParseRegText(text).Sections) {
+            std::vector<String> path = SplitKeyPath(section.Key);
+            if (!SameText(path[0], rootName_)) continue;
+            path.erase(path.begin());
+            ApplyRegSection(tree_, std::move(path), section);
+        }
+    }
+    stamp_ = now;
+    loaded_ = true;
+}
+
+TRegNode& TRegHive::Root() {
+    Refresh();
+    return tree_;
+}
+
+LONG TRegHive::Save() {
+    String temp = SiblingFile(file_, ".tmp");
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return WriteError(errno);
+    bool written = WriteWholeFile(fd, FormatRegText(tree_, rootName_)) && fdatasync(fd) == 0;
+    int error = errno;
+    close(fd);
+    if (!written || rename(temp.c_str(), file_.c_str()) != 0) {
+        error = written ? errno : error;
+        unlink(temp.c_str());
+        return WriteError(error);
+    }
+    stamp_ = CurrentStamp();
+    return ERROR_SUCCESS;
+}
+
+LONG TRegHive::Modify(const std::function<LONG(TRegNode&)>& change) {
+    THiveLock lock(SiblingFile(file_, ".lock"));
+    if (!lock.Held()) return WriteError(errno);
+    Refresh();
+    LONG result = change(tree_);
+    if (result == ERROR_SUCCESS) result = Save();
+    // A change that was not saved must not linger in memory: read the file again next time.
+    if (result != ERROR_SUCCESS) loaded_ = false;
+    return result;
+}
+
+TRegHive& Hive(THiveKind kind) {
+    static String prefix;
+    static std::unique_ptr<TRegHive> machine, user;
+    String current = EnsurePrefix();
+    if (current != prefix || !machine) {
+        machine = std::make_unique<TRegHive>(current + "/system.reg", "HKEY_LOCAL_MACHINE");
+        user = std::make_unique<TRegHive>(current + "/user.reg", "HKEY_CURRENT_USER");
+        prefix = current;
+    }
+    return kind == THiveKind::Machine ? *machine : *user;
+}
+
+namespace {
+
+// Sets the values under key that do not exist yet; ERROR_SUCCESS when anything was added.
+LONG AddMissing(TRegNode& root, const String& key, const std::vector<std::pair<String, String>>& values) {
+    TRegNode* node = root.FindPath(SplitKeyPath(key));
+    bool added = !node;
+    if (!node) node = root.AddPath(SplitKeyPath(key));
+    for (const auto& [name, data] : values)
+        if (!node->FindValue(name)) {
+            node->SetValue({name, REG_SZ, data});
+            added = true;
+        }
+    return added ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+void WriteRegistryDefaults() {
+    Hive(THiveKind::User).Modify([](TRegNode& root) -> LONG { return AddMissing(root, ShellFoldersKey, DefaultShellFolders()); });
+    Hive(THiveKind::Machine).Modify([](TRegNode& root) -> LONG {
+        LONG version = AddMissing(root, "Software\\Microsoft\\Windows\\CurrentVersion",
+                                  {{"ProgramFilesDir", "C:\\Program Files"},
+                                   {"CommonFilesDir", "C:\\Program Files\\Common Files"},
+                                   {"SystemRoot", WindowsDir}});
+        LONG uninstall = AddMissing(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", {});
+        return version == ERROR_SUCCESS || uninstall == ERROR_SUCCESS ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
+    });
+}

@@ -1,0 +1,46 @@
+// A registry hive kept in a .reg file of the prefix, shared safely between processes.
+#pragma once
+#include <sys/types.h>
+#include <functional>
+#include "platform/RegFile.h"
+
+enum class THiveKind { Machine, User };
+
+// The tree of one hive. It is re-read whenever the file changed on disk; every change runs under an
+// exclusive lock on a fresh copy and is saved as a whole new file renamed over the old one, so readers
+// and a process killed mid-write only ever see a complete file.
+class TRegHive {
+public:
+    TRegHive(String fileName, String rootName) : file_(std::move(fileName)), rootName_(std::move(rootName)) {}
+    const String& FileName() const { return file_; }
+    const String& RootName() const { return rootName_; }
+
+    // The tree as the file holds it now.
+    TRegNode& Root();
+    // Runs change on the current tree under the lock and saves the tree when it returns ERROR_SUCCESS.
+    // Another result leaves the file as it was; the result of a failed save is ERROR_ACCESS_DENIED or
+    // ERROR_WRITE_FAULT.
+    LONG Modify(const std::function<LONG(TRegNode& root)>& change);
+
+private:
+    struct TStamp {
+        dev_t Device = 0;
+        ino_t Inode = 0;
+        off_t Size = -1;
+        int64_t Modified = 0;
+        bool operator==(const TStamp&) const = default;
+    };
+    TStamp CurrentStamp() const;
+    void Refresh();
+    LONG Save();
+
+    String file_, rootName_;
+    TRegNode tree_;
+    TStamp stamp_;
+    bool loaded_ = false;
+};
+
+// The hive of the current prefix: HKEY_LOCAL_MACHINE in system.reg, HKEY_CURRENT_USER in user.reg.
+TRegHive& Hive(THiveKind kind);
+// Writes the default keys and values of a fresh prefix where they are missing.
+void WriteRegistryDefaults();

@@ -1,0 +1,143 @@
+// Kernel services: error codes and the last error, kernel handles and named mutexes.
+#include "platform/WinBase.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include "platform/Prefix.h"
+
+namespace {
+thread_local DWORD lastError = ERROR_SUCCESS;
+}  // namespace
+
+DWORD GetLastError() { return lastError; }
+void SetLastError(DWORD error) { lastError = error; }
+
+DWORD ErrorFromErrno(int error) {
+    switch (error) {
+        case 0: return ERROR_SUCCESS;
+        case ENOENT: return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case EEXIST: return ERROR_ALREADY_EXISTS;
+        case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+        case EBADF: return ERROR_INVALID_HANDLE;
+        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+        case EINVAL: return ERROR_INVALID_PARAMETER;
+        case ENAMETOOLONG: return ERROR_INVALID_NAME;
+        case EIO: return ERROR_WRITE_FAULT;
+        default: return ERROR_ACCESS_DENIED;
+    }
+}
+
+BOOL FailWith(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+BOOL FailWithErrno() { return FailWith(ErrorFromErrno(errno)); }
+
+namespace {
+
+class TKernelObject {
+public:
+    virtual ~TKernelObject() = default;
+};
+
+// A named mutex is a lock file under <prefix>/.mutex/: every handle holds a shared flock on it, so the
+// name exists while any process keeps a handle open; ownership is an exclusive flock on a second file.
+class TMutex : public TKernelObject {
+public:
+    ~TMutex() override {
+        for (int fd : {presence_, owner_})
+            if (fd >= 0) close(fd);
+    }
+
+    // Opens or creates the name; false when it existed already.
+    bool Open(const String& name) {
+        String dir = EnsurePrefix() + "/.mutex";
+        mkdir(dir.c_str(), 0755);
+        String file = dir + "/" + EncodeName(name);
+        ownerFile_ = file + ".owner";
+        int guard = open((file + ".guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (guard >= 0) flock(guard, LOCK_EX);  // one opener at a time between testing and joining
+        presence_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        bool existed = presence_ >= 0 && flock(presence_, LOCK_EX | LOCK_NB) != 0;
+        if (presence_ >= 0) flock(presence_, LOCK_SH);
+        if (guard >= 0) close(guard);
+        return !existed;
+    }
+
+    void Acquire() {
+        if (ownCount_++ > 0 || ownerFile_.empty()) return;
+        owner_ = open(ownerFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (owner_ >= 0) flock(owner_, LOCK_EX);
+    }
+
+    bool Release() {
+        if (ownCount_ == 0) return false;
+        if (--ownCount_ == 0 && owner_ >= 0) {
+            close(owner_);
+            owner_ = -1;
+        }
+        return true;
+    }
+
+private:
+    static String EncodeName(const String& name) {
+        static const char digits[] = "0123456789ABCDEF";
+        String out;
+        for (unsigned char c : name) {
+            if (std::isalnum(c) || c == '.' || c == '_' || c == '-')
+                out += char(c);
+            else
+                out += {'%', digits[c >> 4], digits[c & 15]};
+        }
+        return out;
+    }
+
+    int presence_ = -1, owner_ = -1, ownCount_ = 0;
+    String ownerFile_;  // empty for a mutex without a name
+};
+
+std::map<uintptr_t, std::unique_ptr<TKernelObject>>& KernelObjects() {
+    static std::map<uintptr_t, std::unique_ptr<TKernelObject>> objects;
+    return objects;
+}
+
+HANDLE AddObject(std::unique_ptr<TKernelObject> object) {
+    static uintptr_t next = 0x2000;
+    next += 4;
+    KernelObjects()[next] = std::move(object);
+    return reinterpret_cast<HANDLE>(next);
+}
+
+TKernelObject* FindObject(HANDLE handle) {
+    auto it = KernelObjects().find(reinterpret_cast<uintptr_t>(handle));
+    return it == KernelObjects().end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+HANDLE CreateMutexA(void*, BOOL initialOwner, LPCSTR name) {
+    auto mutex = std::make_unique<TMutex>();
+    bool created = true;
+    if (name && *name) created = mutex->Open(name);
+    if (initialOwner && created) mutex->Acquire();
+    HANDLE handle = AddObject(std::move(mutex));
+    SetLastError(created ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS);
+    return handle;
+}
+
+BOOL ReleaseMutex(HANDLE mutex) {
+    auto* object = dynamic_cast<TMutex*>(FindObject(mutex));
+    if (!object) return FailWith(ERROR_INVALID_HANDLE);
+    return object->Release() ? TRUE : FailWith(ERROR_NOT_OWNER);
+}
+
+BOOL CloseHandle(HANDLE object) {
+    return KernelObjects().erase(reinterpret_cast<uintptr_t>(object)) ? TRUE : FailWith(ERROR_INVALID_HANDLE);
+}
