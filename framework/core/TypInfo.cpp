@@ -101,6 +101,12 @@ const TIntegerIdents* FindIntegerIdents(const String& kind) {
 
 void TPropInfo::WrongKind() const { throw EPropertyError(Format("Property %s is not of that kind", {name_})); }
 
+const TEnumInfo& TPropInfo::EnumNames() const {
+    const TEnumInfo* info = EnumInfo();
+    if (!info) throw EPropertyError(Format("The values of property %s have no registered names", {name_}));
+    return *info;
+}
+
 int64_t TPropInfo::GetOrd(TObject*) const { WrongKind(); }
 void TPropInfo::SetOrd(TObject*, int64_t) const { WrongKind(); }
 Extended TPropInfo::GetFloat(TObject*) const { WrongKind(); }

@@ -134,6 +134,8 @@ public:
 
     // Names of an Enumeration's or a Set's values; nullptr until registered.
     virtual const TEnumInfo* EnumInfo() const { return nullptr; }
+    // The same, raising EPropertyError when the names were never registered.
+    const TEnumInfo& EnumNames() const;
     // The identifier kind of an Integer ("TColor"), empty when it has none.
     const String& IdentKind() const { return identKind_; }
     void SetIdentKind(String kind) { identKind_ = std::move(kind); }

@@ -1,0 +1,54 @@
+// The text form-file format: its syntax tree, the parser that builds it and the printer that writes it.
+#pragma once
+#include <vector>
+#include "core/SysUtils.h"
+
+struct TFormProperty;
+
+// The properties of one collection item (`item ... end`).
+struct TFormItem {
+    int Line = 0;
+    std::vector<TFormProperty> Properties;
+};
+
+enum class TFormValueKind { Integer, Float, String, Ident, List, Set, Binary, Collection };
+
+struct TFormValue {
+    TFormValueKind Kind = TFormValueKind::Integer;
+    int Line = 0;
+    int64_t Int = 0;
+    Extended Float = 0;
+    String Text;                      // String, Ident, and the bytes of Binary
+    std::vector<TFormValue> Items;    // List
+    std::vector<String> Names;        // Set
+    std::vector<TFormItem> Elements;  // Collection
+};
+
+struct TFormProperty {
+    String Name;  // dotted for properties of sub-objects: Font.Color
+    TFormValue Value;
+    int Line = 0;
+};
+
+enum class TFormObjectKind { Object, Inherited, Inline };
+
+struct TFormObject {
+    TFormObjectKind Kind = TFormObjectKind::Object;
+    String Name;  // may be empty
+    String ClassName;
+    int Index = -1;  // the position an inherited object takes among its siblings, -1 when not given
+    int Line = 0;
+    std::vector<TFormProperty> Properties;
+    std::vector<TFormObject> Children;
+};
+
+// Raises EParserError with the message and the line, as every form-file error reads.
+[[noreturn]] void FormError(const String& message, int line);
+
+// Parses one object and its nested objects; malformed text raises EParserError naming the line.
+TFormObject ParseForm(const String& text);
+
+// Prints a tree in the canonical layout: two spaces an indent, long strings and data split in lines.
+String FormatForm(const TFormObject& root);
+// One value as it follows "Name = " at the given indent.
+String FormatFormValue(const TFormValue& value, int indent);

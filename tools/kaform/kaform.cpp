@@ -1,0 +1,87 @@
+// The form-file tool: checks form files, prints their component trees, and turns BMP files into
+// the data blocks of bitmap properties.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include "core/TypInfo.h"
+#include "streaming/FormReader.h"
+
+namespace {
+
+const char* const Usage =
+    "Usage: kaform check FILE...            check syntax, classes and property names\n"
+    "       kaform tree FILE                print the component tree\n"
+    "       kaform bmp2hex [--picture] BMP  print the { hex } block of a bitmap property:\n"
+    "                                       Glyph.Data, or with --picture Picture.Data\n";
+
+String ReadFile(const String& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EFOpenError(Format(ResStr::FOpenError, {path}));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void PrintTree(const TFormObject& node, int indent) {
+    static const char* const kinds[] = {"", "inherited ", "inline "};
+    std::cout << String(size_t(indent), ' ') << kinds[int(node.Kind)] << (node.Name.empty() ? "" : node.Name + ": ")
+              << node.ClassName << "\n";
+    for (const TFormObject& child : node.Children) PrintTree(child, indent + 2);
+}
+
+void AppendUInt32(String& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out += char(value >> (8 * i));
+}
+
+// A bitmap's data is its file's length and the file; a picture's is the graphic's class name
+// as a length-prefixed short string, then the graphic's data.
+String BitmapData(const String& bmp, bool picture) {
+    if (bmp.size() < 26 || bmp.compare(0, 2, "BM") != 0) throw EInvalidGraphic("Bitmap image is not valid");
+    String data;
+    if (picture) data = String(1, char(7)) + "TBitmap";
+    AppendUInt32(data, uint32_t(bmp.size()));
+    return data + bmp;
+}
+
+int Check(int argc, char** argv) {
+    int failures = 0;
+    for (int i = 2; i < argc; ++i) {
+        try {
+            CheckFormTree(ParseForm(ReadFile(argv[i])));
+        } catch (const Exception& e) {
+            std::cerr << argv[i] << ": " << e.Message() << "\n";
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+int Run(int argc, char** argv) {
+    String command = argc > 1 ? argv[1] : "";
+    if (command == "check" && argc > 2) return Check(argc, argv);
+    if (command == "tree" && argc == 3) {
+        PrintTree(ParseForm(ReadFile(argv[2])), 0);
+        return 0;
+    }
+    bool picture = argc == 4 && String(argv[2]) == "--picture";
+    if (command == "bmp2hex" && (argc == 3 || picture)) {
+        TFormValue block;
+        block.Kind = TFormValueKind::Binary;
+        block.Text = BitmapData(ReadFile(argv[argc - 1]), picture);
+        std::cout << FormatFormValue(block, 0) << "\n";
+        return 0;
+    }
+    std::cerr << Usage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const Exception& e) {
+        std::cerr << "kaform: " << e.Message() << "\n";
+        return 1;
+    }
+}
