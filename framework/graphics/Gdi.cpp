@@ -1,0 +1,205 @@
+// The GDI calls, on canvases and drawing-object handles.
+#include "graphics/Gdi.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+#include "core/Resources.h"
+#include "graphics/BmpFormat.h"
+#include "graphics/FontEngine.h"
+
+namespace {
+
+TScreenSurfaceProvider& ScreenProvider() {
+    static TScreenSurfaceProvider provider;
+    return provider;
+}
+
+TWindowDCProvider& WindowProvider() {
+    static TWindowDCProvider provider;
+    return provider;
+}
+
+// The contexts GetDC handed out, which ReleaseDC may free; nothing else is ever freed by it.
+std::unordered_set<TCanvas*>& GivenContexts() {
+    static auto* contexts = new std::unordered_set<TCanvas*>;
+    return *contexts;
+}
+
+TSurface* ScreenSurface() {
+    if (ScreenProvider())
+        if (TSurface* surface = ScreenProvider()()) return surface;
+    static TSurface blank(1024, 768, 0);
+    return &blank;
+}
+
+TCanvas* Dc(HDC dc) { return TCanvas::FromHandle(dc); }
+
+String Text(const char* text, int length) { return String(text, length < 0 ? std::strlen(text) : size_t(length)); }
+
+}  // namespace
+
+int MulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0) return -1;
+    int64_t product = int64_t(number) * numerator, d = std::llabs(denominator);
+    int64_t quotient = (std::llabs(product) + d / 2) / d;
+    return int((product < 0) != (denominator < 0) ? -quotient : quotient);
+}
+
+void SetScreenSurfaceProvider(TScreenSurfaceProvider provider) { ScreenProvider() = std::move(provider); }
+
+void SetWindowDCProvider(TWindowDCProvider provider) { WindowProvider() = std::move(provider); }
+
+HDC GetDC(HWND window) {
+    TCanvas* canvas = nullptr;
+    if (!window) canvas = new TCanvas(ScreenSurface());
+    else if (WindowProvider()) canvas = WindowProvider()(window);
+    if (canvas) GivenContexts().insert(canvas);
+    return canvas;
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    auto* canvas = static_cast<TCanvas*>(dc);
+    if (!GivenContexts().erase(canvas)) return 0;
+    delete canvas;
+    return 1;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+    TCanvas* canvas = Dc(dc);
+    if (!canvas) return 0;
+    switch (index) {
+        case LOGPIXELSX:
+        case LOGPIXELSY: return ScreenPixelsPerInch;
+        case BITSPIXEL: return 32;
+        case PLANES: return 1;
+        case HORZRES: return canvas->DeviceBounds().Width();
+        case VERTRES: return canvas->DeviceBounds().Height();
+        default: return 0;
+    }
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
+    if (!source) return PatBlt(dest, x, y, width, height, rop);
+    return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sourceWidth,
+                int sourceHeight, DWORD rop) {
+    TCanvas *to = Dc(dest), *from = Dc(source);
+    if (!to || !from) return FALSE;
+    to->StretchBlt(x, y, width, height, from, sx, sy, sourceWidth, sourceHeight, rop);
+    return TRUE;
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    TCanvas* canvas = Dc(dc);
+    if (!canvas) return FALSE;
+    canvas->PatBlt(x, y, width, height, rop);
+    return TRUE;
+}
+
+HFONT CreateFontIndirect(const LOGFONT* logFont) {
+    return logFont ? new TFontObject(TFontData::FromLogFont(*logFont)) : nullptr;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    TCanvas* canvas = Dc(dc);
+    if (!canvas || !GdiObjectAs<TFontObject>(object)) return nullptr;
+    HFONT previous = canvas->Font()->Handle();
+    canvas->Font()->SetHandle(object);
+    return previous;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    TGdiObject* o = GdiObjectFromHandle(object);
+    if (!o) return FALSE;
+    if (!o->Shared()) delete o;
+    return TRUE;
+}
+
+int GetObject(HGDIOBJ object, int size, void* buffer) {
+    auto* font = GdiObjectAs<TFontObject>(object);
+    if (!font) return 0;
+    if (!buffer) return int(sizeof(LOGFONT));
+    if (size < int(sizeof(LOGFONT))) return 0;
+    LOGFONT lf = font->Data.ToLogFont();
+    std::memcpy(buffer, &lf, sizeof lf);
+    return int(sizeof lf);
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+    TCanvas* canvas = Dc(dc);
+    return canvas ? canvas->SetTextColor(color) : CLR_INVALID;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+    TCanvas* canvas = Dc(dc);
+    return canvas ? canvas->SetBkColor(color) : CLR_INVALID;
+}
+
+int SetBkMode(HDC dc, int mode) {
+    TCanvas* canvas = Dc(dc);
+    return canvas ? canvas->SetBkMode(mode) : 0;
+}
+
+BOOL TextOut(HDC dc, int x, int y, const char* text, int length) {
+    TCanvas* canvas = Dc(dc);
+    if (!canvas || !text) return FALSE;
+    canvas->DeviceTextOut(x, y, Text(text, length));
+    return TRUE;
+}
+
+int DrawText(HDC dc, const char* text, int length, TRect* rect, UINT format) {
+    TCanvas* canvas = Dc(dc);
+    if (!canvas || !text || !rect) return 0;
+    return canvas->DeviceDrawText(Text(text, length), *rect, format);
+}
+
+BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, TSize* size) {
+    TCanvas* canvas = Dc(dc);
+    if (!canvas || !text || !size) return FALSE;
+    *size = canvas->TextExtent(Text(text, length));
+    return TRUE;
+}
+
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
+    TCanvas* canvas = Dc(dc);
+    if (!canvas || !metrics) return FALSE;
+    const TFontData& font = canvas->Font()->Data();
+    const TTextMetrics& m = TFontEngine::Instance().Metrics(font);
+    *metrics = TEXTMETRIC{};
+    metrics->tmHeight = m.Height, metrics->tmAscent = m.Ascent, metrics->tmDescent = m.Descent;
+    metrics->tmInternalLeading = m.InternalLeading, metrics->tmExternalLeading = m.ExternalLeading;
+    metrics->tmAveCharWidth = m.AveCharWidth, metrics->tmMaxCharWidth = m.MaxCharWidth;
+    metrics->tmWeight = font.Weight;
+    metrics->tmItalic = font.Italic, metrics->tmUnderlined = font.Underline, metrics->tmStruckOut = font.StrikeOut;
+    metrics->tmCharSet = font.Charset;
+    return TRUE;
+}
+
+HBITMAP LoadBitmap(HINSTANCE instance, const char* name) {
+    try {
+        TResourceStream stream(instance, name, RT_BITMAP);
+        auto image = std::make_unique<TBitmapImage>();
+        ReadBmp(stream, *image);
+        return image.release();
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    TCanvas* canvas = Dc(dc);
+    auto* image = GdiObjectAs<TIconImage>(icon);
+    if (!canvas || !image || image->Colors.Empty()) return FALSE;
+    image->Draw(canvas, Bounds(x, y, image->Colors.Width(), image->Colors.Height()));
+    return TRUE;
+}
+
+BOOL DestroyIcon(HICON icon) {
+    auto* image = GdiObjectAs<TIconImage>(icon);
+    if (!image) return FALSE;
+    if (!image->Shared()) delete image;
+    return TRUE;
+}

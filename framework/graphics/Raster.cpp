@@ -1,0 +1,164 @@
+// Pixel loops: raster operations, block copies and alpha-mask blending.
+#include "graphics/Raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Raster {
+
+namespace {
+
+constexpr uint32_t rgbMask = 0x00FFFFFF;
+
+void Normalize(TBlock& b, bool& mirrored) {
+    if (b.W < 0) b.X += b.W, b.W = -b.W, mirrored = !mirrored;
+}
+
+void NormalizeRows(TBlock& b, bool& mirrored) {
+    if (b.H < 0) b.Y += b.H, b.H = -b.H, mirrored = !mirrored;
+}
+
+// Nearest-neighbour sample of destination index i of n from a source run of m, sampling pixel centres.
+int Sample(int i, int n, int m, bool mirrored) {
+    int j = int((int64_t(2 * i + 1) * m) / (2 * int64_t(n)));
+    return mirrored ? m - 1 - j : j;
+}
+
+void RopRow(uint32_t* d, const uint32_t* s, int n, DWORD rop, uint32_t pattern) {
+    switch (rop) {
+        case SRCCOPY: std::memcpy(d, s, size_t(n) * 4); break;
+        case SRCAND: for (int i = 0; i < n; ++i) d[i] &= s[i]; break;
+        case SRCPAINT: for (int i = 0; i < n; ++i) d[i] |= s[i]; break;
+        case SRCINVERT: for (int i = 0; i < n; ++i) d[i] ^= s[i]; break;
+        case NOTSRCCOPY: for (int i = 0; i < n; ++i) d[i] = ~s[i] & rgbMask; break;
+        default: for (int i = 0; i < n; ++i) d[i] = Rop3(rop, pattern, s[i], d[i]);
+    }
+}
+
+bool Skipped(const TSkip& skip, uint32_t pixel, int sx, int sy) {
+    if (skip.Mask && !skip.Mask[ptrdiff_t(sy) * skip.MaskStride + sx]) return true;
+    return skip.Key && (pixel & rgbMask) == (*skip.Key & rgbMask);
+}
+
+// The copy proper: blocks normalised, source distinct from dest.
+void StretchBlocks(TSurface& dest, TBlock to, const TSurface& source, TBlock from, bool flipX, bool flipY,
+                   TRect area, DWORD rop, uint32_t pattern, const TSkip& skip) {
+    std::vector<int> cols;
+    cols.reserve(size_t(area.Width()));
+    for (int x = area.Left; x < area.Right; ++x) cols.push_back(from.X + Sample(x - to.X, to.W, from.W, flipX));
+    // The mapping is monotonic, so source columns outside the source are a prefix and a suffix.
+    size_t first = 0, last = cols.size();
+    while (first < last && (cols[first] < 0 || cols[first] >= source.Width())) ++first;
+    while (last > first && (cols[last - 1] < 0 || cols[last - 1] >= source.Width())) --last;
+    if (first == last) return;
+    int left = area.Left + int(first), n = int(last - first);
+    bool contiguous = !flipX && to.W == from.W;
+    bool plain = !skip.Key && !skip.Mask;
+    std::vector<uint32_t> gathered(contiguous ? 0 : size_t(n));
+    int prevSy = -1;
+    const uint32_t* prevRow = nullptr;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        int sy = from.Y + Sample(y - to.Y, to.H, from.H, flipY);
+        if (sy < 0 || sy >= source.Height()) continue;
+        uint32_t* d = dest.Row(y) + left;
+        const uint32_t* srow = source.Row(sy);
+        if (!plain) {
+            for (int k = 0; k < n; ++k) {
+                int sx = cols[first + size_t(k)];
+                if (!Skipped(skip, srow[sx], sx, sy)) d[k] = Rop3(rop, pattern, srow[sx], d[k]);
+            }
+            continue;
+        }
+        if (rop == SRCCOPY && sy == prevSy) {
+            std::memcpy(d, prevRow, size_t(n) * 4);
+        } else if (contiguous) {
+            RopRow(d, srow + cols[first], n, rop, pattern);
+        } else {
+            for (int k = 0; k < n; ++k) gathered[size_t(k)] = srow[cols[first + size_t(k)]];
+            RopRow(d, gathered.data(), n, rop, pattern);
+        }
+        prevSy = sy, prevRow = d;
+    }
+}
+
+}  // namespace
+
+uint32_t Rop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+    // The operation's code byte is its truth table over (pattern, source, dest) bits.
+    unsigned code = (rop >> 16) & 0xFF;
+    uint32_t result = 0;
+    for (unsigned m = 0; m < 8; ++m)
+        if (code >> m & 1) result |= (m & 4 ? p : ~p) & (m & 2 ? s : ~s) & (m & 1 ? d : ~d);
+    return result & rgbMask;
+}
+
+uint32_t Rop2(int mix, uint32_t pen, uint32_t d) {
+    unsigned table = unsigned(mix - 1);
+    uint32_t result = (table & 1 ? ~pen & ~d : 0) | (table & 2 ? ~pen & d : 0) | (table & 4 ? pen & ~d : 0) |
+                      (table & 8 ? pen & d : 0);
+    return result & rgbMask;
+}
+
+void MixSpan(uint32_t* dest, int n, uint32_t pen, int mix) {
+    if (mix == R2_COPYPEN) std::fill_n(dest, n, pen);
+    else if (mix != R2_NOP)
+        for (int i = 0; i < n; ++i) dest[i] = Rop2(mix, pen, dest[i]);
+}
+
+void PatternRect(TSurface& dest, const TRect& r, uint32_t pattern, DWORD rop) {
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        uint32_t* d = dest.Row(y) + r.Left;
+        int n = r.Width();
+        switch (rop) {
+            case PATCOPY: std::fill_n(d, n, pattern); break;
+            case BLACKNESS: std::fill_n(d, n, 0u); break;
+            case WHITENESS: std::fill_n(d, n, rgbMask); break;
+            case DSTINVERT: for (int i = 0; i < n; ++i) d[i] ^= rgbMask; break;
+            default: for (int i = 0; i < n; ++i) d[i] = Rop3(rop, pattern, 0, d[i]);
+        }
+    }
+}
+
+void Stretch(TSurface& dest, TBlock to, const TSurface& source, TBlock from, const TRect& clip, DWORD rop,
+             uint32_t pattern, const TSkip& skip) {
+    bool flipX = false, flipY = false;
+    Normalize(to, flipX), Normalize(from, flipX);
+    NormalizeRows(to, flipY), NormalizeRows(from, flipY);
+    if (to.W == 0 || to.H == 0 || from.W == 0 || from.H == 0) return;
+    TRect area = IntersectRect(clip, {to.X, to.Y, to.X + to.W, to.Y + to.H});
+    if (area.IsEmpty()) return;
+    if (&dest != &source) return StretchBlocks(dest, to, source, from, flipX, flipY, area, rop, pattern, skip);
+    // Copying within one surface: take the source block aside first so overlapping moves stay whole.
+    TSurface block(from.W, from.H);
+    TRect inside = IntersectRect(source.Bounds(), {from.X, from.Y, from.X + from.W, from.Y + from.H});
+    for (int y = inside.Top; y < inside.Bottom; ++y)
+        std::memcpy(block.Row(y - from.Y) + (inside.Left - from.X), source.Row(y) + inside.Left,
+                    size_t(inside.Width()) * 4);
+    TSkip shifted = skip;
+    if (skip.Mask) shifted.Mask = skip.Mask + ptrdiff_t(from.Y) * skip.MaskStride + from.X;
+    StretchBlocks(dest, to, block, {0, 0, from.W, from.H}, flipX, flipY, area, rop, pattern, shifted);
+}
+
+void BlendMask(TSurface& dest, int x, int y, const uint8_t* mask, int w, int h, int pitch, uint32_t pixel,
+               const TRect& clip) {
+    TRect area = IntersectRect(clip, {x, y, x + w, y + h});
+    uint32_t r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+    for (int row = area.Top; row < area.Bottom; ++row) {
+        const uint8_t* m = mask + ptrdiff_t(row - y) * pitch + (area.Left - x);
+        uint32_t* d = dest.Row(row) + area.Left;
+        for (int i = 0; i < area.Width(); ++i) {
+            uint32_t a = m[i];
+            if (a == 0) continue;
+            if (a == 255) {
+                d[i] = pixel;
+                continue;
+            }
+            uint32_t old = d[i], inv = 255 - a;
+            auto mix = [&](uint32_t fg, uint32_t bg) { return (fg * a + bg * inv + 127) / 255; };
+            d[i] = mix(r, old >> 16 & 0xFF) << 16 | mix(g, old >> 8 & 0xFF) << 8 | mix(b, old & 0xFF);
+        }
+    }
+}
+
+}  // namespace Raster

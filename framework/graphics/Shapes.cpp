@@ -1,0 +1,91 @@
+// Rasterising shapes into spans, exactly and symmetrically in integer arithmetic where it matters.
+#include "graphics/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Is column kx of row ky inside a w × h ellipse? Doubled coordinates keep pixel centres integral.
+bool InEllipse(int kx, int ky, int w, int h) {
+    int64_t x2 = 2 * kx + 1 - w, y2 = 2 * ky + 1 - h, ww = int64_t(w) * w, hh = int64_t(h) * h;
+    return x2 * x2 * hh + y2 * y2 * ww <= ww * hh;
+}
+
+// Pixels cut from each end of ellipse row ky; w/2 + 1 or more means the row is empty.
+int EllipseInset(int ky, int w, int h) {
+    double y2 = 2.0 * ky + 1 - h;
+    double reach = h > 0 ? w * std::sqrt(std::max(0.0, double(h) * h - y2 * y2)) / h : 0;
+    int a = std::max(0, int(std::ceil((w - 1 - reach) / 2)));
+    while (a > 0 && InEllipse(a - 1, ky, w, h)) --a;
+    while (a <= (w - 1) / 2 && !InEllipse(a, ky, w, h)) ++a;
+    return a;
+}
+
+}  // namespace
+
+std::vector<TSpan> RoundBoxRows(const TRect& box, int cornerWidth, int cornerHeight) {
+    int w = box.Width(), h = box.Height();
+    std::vector<TSpan> rows(size_t(std::max(h, 0)));
+    int cw = std::clamp(cornerWidth, 0, w), ch = std::clamp(cornerHeight, 0, h);
+    for (int y = 0; y < h; ++y) {
+        int inset = 0;
+        if (cw > 0 && ch > 0) {
+            // The box is the corner ellipse with its middle row repeated to fill the height.
+            int ky = std::min(y, std::max(ch / 2, y - (h - ch)));
+            inset = EllipseInset(ky, cw, ch);
+            if (inset > (cw - 1) / 2) continue;
+        }
+        rows[size_t(y)] = {box.Left + inset, box.Right - inset};
+    }
+    return rows;
+}
+
+std::vector<TSpan> ErodeRows(const std::vector<TSpan>& rows, int times) {
+    std::vector<TSpan> current = rows;
+    for (int t = 0; t < times; ++t) {
+        std::vector<TSpan> next(current.size());
+        for (size_t y = 1; y + 1 < current.size(); ++y) {
+            const TSpan &up = current[y - 1], &mid = current[y], &down = current[y + 1];
+            if (up.Empty() || mid.Empty() || down.Empty()) continue;
+            next[y] = {std::max({mid.Left + 1, up.Left, down.Left}), std::min({mid.Right - 1, up.Right, down.Right})};
+        }
+        current = std::move(next);
+    }
+    return current;
+}
+
+void PolygonSpans(const std::vector<TPointF>& points, const std::function<void(int, int, int)>& span) {
+    if (points.size() < 3) return;
+    double top = points[0].Y, bottom = points[0].Y;
+    for (const TPointF& p : points) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+    std::vector<double> crossings;
+    for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {
+        double cy = y + 0.5;
+        crossings.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const TPointF &a = points[i], &b = points[(i + 1) % points.size()];
+            if ((a.Y <= cy) == (b.Y <= cy)) continue;
+            crossings.push_back(a.X + (cy - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            // Pixel x is in when its centre x + 0.5 lies in [left, right).
+            int left = int(std::ceil(crossings[i] - 0.5)), right = int(std::ceil(crossings[i + 1] - 0.5));
+            if (right > left) span(y, left, right);
+        }
+    }
+}
+
+void LinePoints(TPoint a, TPoint b, const std::function<void(int, int)>& point) {
+    int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
+    int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int err = dx + dy, x = a.X, y = a.Y;
+    while (x != b.X || y != b.Y) {
+        point(x, y);
+        int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
+}

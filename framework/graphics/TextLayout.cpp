@@ -1,0 +1,122 @@
+// Line layout for DrawText.
+#include "graphics/TextLayout.h"
+
+#include "graphics/Canvas.h"
+#include "graphics/FontEngine.h"
+
+namespace {
+
+// Text with a flag per character saying whether its prefix "&" underlines it.
+struct MarkedText {
+    String text;
+    std::vector<bool> underlined;
+
+    MarkedText Slice(size_t from, size_t to) const {
+        return {text.substr(from, to - from),
+                std::vector<bool>(underlined.begin() + ptrdiff_t(from), underlined.begin() + ptrdiff_t(to))};
+    }
+};
+
+MarkedText StripPrefixes(const String& text, bool prefixes) {
+    MarkedText out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool mark = false;
+        if (prefixes && text[i] == '&') {
+            if (++i == text.size()) break;
+            mark = text[i] != '&';
+        }
+        out.text += text[i];
+        out.underlined.push_back(mark);
+    }
+    return out;
+}
+
+std::vector<MarkedText> SplitParagraphs(const MarkedText& text, bool singleLine) {
+    std::vector<MarkedText> paragraphs;
+    MarkedText current;
+    for (size_t i = 0; i < text.text.size(); ++i) {
+        char c = text.text[i];
+        if (c != '\r' && c != '\n') {
+            current.text += c;
+            current.underlined.push_back(text.underlined[i]);
+            continue;
+        }
+        if (singleLine) continue;
+        if (c == '\r' && i + 1 < text.text.size() && text.text[i + 1] == '\n') ++i;
+        paragraphs.push_back(std::move(current));
+        current = {};
+    }
+    paragraphs.push_back(std::move(current));
+    return paragraphs;
+}
+
+class LineBuilder {
+public:
+    LineBuilder(const TFontData& font, bool expandTabs)
+        : font_(font), tabWidth_(expandTabs ? 8 * TFontEngine::Instance().Metrics(font).AveCharWidth : 0) {}
+
+    TTextLine Build(const MarkedText& text) const {
+        TTextLine line;
+        size_t start = 0;
+        for (size_t i = 0; i <= text.text.size(); ++i) {
+            bool tab = i < text.text.size() && text.text[i] == '\t' && tabWidth_ > 0;
+            if (i < text.text.size() && !tab) continue;
+            AddSegment(line, text.Slice(start, i));
+            if (tab) line.Width = (line.Width / tabWidth_ + 1) * tabWidth_;
+            start = i + 1;
+        }
+        return line;
+    }
+
+    int Width(const MarkedText& text) const { return Build(text).Width; }
+
+private:
+    void AddSegment(TTextLine& line, const MarkedText& piece) const {
+        TTextSegment segment{line.Width, piece.text, {}};
+        for (size_t k = 0; k < piece.underlined.size(); ++k)
+            if (piece.underlined[k]) segment.Underlined.push_back(int(k));
+        line.Width += TFontEngine::Instance().TextWidth(font_, piece.text);
+        line.Segments.push_back(std::move(segment));
+    }
+
+    const TFontData& font_;
+    int tabWidth_;
+};
+
+// Greedy word wrap: as many whole words as fit, at least one; the spaces at a break vanish.
+void Wrap(const MarkedText& paragraph, int width, const LineBuilder& builder, std::vector<TTextLine>& lines) {
+    const String& s = paragraph.text;
+    size_t start = 0;
+    do {
+        size_t end = 0, scan = start;
+        bool any = false;
+        while (scan < s.size()) {
+            size_t wordEnd = s.find(' ', scan);
+            if (wordEnd == String::npos) wordEnd = s.size();
+            if (any && builder.Width(paragraph.Slice(start, wordEnd)) > width) break;
+            end = wordEnd;
+            any = any || wordEnd > start;
+            scan = s.find_first_not_of(' ', wordEnd);
+            if (scan == String::npos) scan = s.size();
+        }
+        if (!any) end = s.size();
+        lines.push_back(builder.Build(paragraph.Slice(start, end)));
+        start = s.find_first_not_of(' ', end);
+    } while (start != String::npos && start < s.size());
+}
+
+}  // namespace
+
+std::vector<TTextLine> LayoutText(const String& text, UINT format, int width, const TFontData& font) {
+    bool singleLine = format & DT_SINGLELINE;
+    MarkedText marked = StripPrefixes(text, !(format & DT_NOPREFIX));
+    LineBuilder builder(font, format & DT_EXPANDTABS);
+    std::vector<TTextLine> lines;
+    for (const MarkedText& paragraph : SplitParagraphs(marked, singleLine)) {
+        if ((format & DT_WORDBREAK) && !singleLine && !paragraph.text.empty())
+            Wrap(paragraph, width, builder, lines);
+        else
+            lines.push_back(builder.Build(paragraph));
+    }
+    return lines;
+}

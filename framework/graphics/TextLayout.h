@@ -1,0 +1,22 @@
+// The line layout of DrawText: prefix characters, line breaks, word wrapping and tab stops.
+#pragma once
+#include <vector>
+#include "core/WinDefs.h"
+#include "graphics/GdiObjects.h"
+
+// A run of text without tabs, X pixels from the start of its line; Underlined holds indices into Text.
+struct TTextSegment {
+    int X = 0;
+    String Text;
+    std::vector<int> Underlined;
+};
+
+struct TTextLine {
+    std::vector<TTextSegment> Segments;
+    int Width = 0;
+};
+
+// Lays text out for a rectangle width pixels wide by the DT_ format flags. Without DT_NOPREFIX "&x"
+// underlines x and "&&" stands for "&"; DT_EXPANDTABS puts tab stops every eight average characters;
+// DT_WORDBREAK breaks lines between words; DT_SINGLELINE ignores line breaks.
+std::vector<TTextLine> LayoutText(const String& text, UINT format, int width, const TFontData& font);
