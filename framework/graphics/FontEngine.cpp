@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -169,6 +171,9 @@ struct TFontEngine::Impl {
 
     Impl() {
         if (FT_Init_FreeType(&library)) throw EOutOfResources("Cannot start the font renderer");
+        // Full hinting snaps stems to whole pixels: the crisp small text of the old desktop.
+        FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+        FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
         config = FcInitLoadConfigAndFonts();
     }
 

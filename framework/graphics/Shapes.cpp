@@ -61,18 +61,16 @@ void PolygonSpans(const std::vector<TPointF>& points, const std::function<void(i
     double top = points[0].Y, bottom = points[0].Y;
     for (const TPointF& p : points) top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
     std::vector<double> crossings;
-    for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {
-        double cy = y + 0.5;
+    for (int y = int(std::ceil(top)); y < int(std::ceil(bottom)); ++y) {
         crossings.clear();
         for (size_t i = 0; i < points.size(); ++i) {
             const TPointF &a = points[i], &b = points[(i + 1) % points.size()];
-            if ((a.Y <= cy) == (b.Y <= cy)) continue;
-            crossings.push_back(a.X + (cy - a.Y) * (b.X - a.X) / (b.Y - a.Y));
+            if ((a.Y <= y) == (b.Y <= y)) continue;
+            crossings.push_back(a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            // Pixel x is in when its centre x + 0.5 lies in [left, right).
-            int left = int(std::ceil(crossings[i] - 0.5)), right = int(std::ceil(crossings[i + 1] - 0.5));
+            int left = int(std::ceil(crossings[i])), right = int(std::ceil(crossings[i + 1]));
             if (right > left) span(y, left, right);
         }
     }

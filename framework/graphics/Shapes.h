@@ -19,7 +19,8 @@ std::vector<TSpan> ErodeRows(const std::vector<TSpan>& rows, int times);
 struct TPointF {
     double X = 0, Y = 0;
 };
-// The inside of a polygon (alternate rule) at pixel centres: span(y, left, right) with right excluded.
+// The inside of a polygon (alternate rule), pixel (x, y) standing for the point (x, y) as the pen's pixels
+// do, with points on right and bottom edges left out: span(y, left, right) with right excluded.
 void PolygonSpans(const std::vector<TPointF>& points, const std::function<void(int, int, int)>& span);
 // The pixels of a line from a towards b, b left out.
 void LinePoints(TPoint a, TPoint b, const std::function<void(int, int)>& point);

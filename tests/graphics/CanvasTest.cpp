@@ -1,0 +1,246 @@
+// The canvas: fills, outlines of shapes, lines, clipping and translation, mixes and block copies.
+#include <gtest/gtest.h>
+#include "PixelAssert.h"
+
+namespace {
+
+const std::map<TColor, char> inkOnPaper{{clWhite, '.'}, {clBlack, '#'}, {clRed, 'R'}};
+
+// A white bitmap with a black pen and a red brush on its canvas.
+std::unique_ptr<TBitmap> Paper(int width, int height) {
+    auto bitmap = WhiteBitmap(width, height);
+    bitmap->Canvas()->Brush()->SetColor(clRed);
+    return bitmap;
+}
+
+std::vector<std::string> Drawn(TBitmap& bitmap) { return Picture(bitmap.Surface(), inkOnPaper); }
+
+TEST(Canvas, FillRectLeavesOutRightAndBottom) {
+    auto paper = Paper(6, 4);
+    paper->Canvas()->FillRect(Rect(1, 1, 4, 3));
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "......",
+                                 ".RRR..",
+                                 ".RRR..",
+                                 "......",
+                             }));
+    paper->Canvas()->Brush()->SetStyle(bsClear);
+    paper->Canvas()->FillRect(Rect(0, 0, 6, 4));
+    EXPECT_PIXEL(paper->Canvas(), 0, 0, clWhite) << "a clear brush fills nothing";
+}
+
+TEST(Canvas, RectangleOutlinesInsideItsBoxAndFillsTheRest) {
+    auto paper = Paper(7, 6);
+    TCanvas* c = paper->Canvas();
+    c->Rectangle(0, 0, 5, 4);
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "#####..",
+                                 "#RRR#..",
+                                 "#RRR#..",
+                                 "#####..",
+                                 ".......",
+                                 ".......",
+                             }));
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(Rect(0, 0, 7, 6));
+    c->Brush()->SetColor(clRed);
+    c->Pen()->SetWidth(2);
+    c->Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "######.",
+                                 "######.",
+                                 "##RR##.",
+                                 "######.",
+                                 "######.",
+                                 ".......",
+                             }));
+}
+
+TEST(Canvas, RectangleWithoutPenFillsOnePixelLessRightAndBelow) {
+    auto paper = Paper(6, 5);
+    paper->Canvas()->Pen()->SetStyle(psClear);
+    paper->Canvas()->Rectangle(Rect(0, 0, 5, 4));
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "RRRR..",
+                                 "RRRR..",
+                                 "RRRR..",
+                                 "......",
+                                 "......",
+                             }));
+}
+
+TEST(Canvas, EllipseOutlineLiesInsideItsBox) {
+    auto paper = Paper(9, 9);
+    paper->Canvas()->Brush()->SetStyle(bsClear);
+    paper->Canvas()->Ellipse(0, 0, 9, 9);
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "..#####..",
+                                 ".#.....#.",
+                                 "#.......#",
+                                 "#.......#",
+                                 "#.......#",
+                                 "#.......#",
+                                 "#.......#",
+                                 ".#.....#.",
+                                 "..#####..",
+                             }));
+}
+
+TEST(Canvas, FilledEllipseAndSmallCircle) {
+    auto paper = Paper(8, 6);
+    TCanvas* c = paper->Canvas();
+    c->Ellipse(Rect(0, 0, 7, 5));
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 ".#####..",
+                                 "#RRRRR#.",
+                                 "#RRRRR#.",
+                                 "#RRRRR#.",
+                                 ".#####..",
+                                 "........",
+                             }));
+    auto small = Paper(5, 5);
+    small->Canvas()->Brush()->SetStyle(bsClear);
+    small->Canvas()->Ellipse(0, 0, 5, 5);
+    EXPECT_EQ(Drawn(*small), (std::vector<std::string>{
+                                 ".###.",
+                                 "#...#",
+                                 "#...#",
+                                 "#...#",
+                                 ".###.",
+                             }));
+}
+
+TEST(Canvas, RoundRectCornersAreQuartersOfTheCornerEllipse) {
+    auto paper = Paper(12, 10);
+    paper->Canvas()->Brush()->SetStyle(bsClear);
+    paper->Canvas()->RoundRect(0, 0, 12, 10, 8, 8);
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "..########..",
+                                 ".#........#.",
+                                 "#..........#",
+                                 "#..........#",
+                                 "#..........#",
+                                 "#..........#",
+                                 "#..........#",
+                                 "#..........#",
+                                 ".#........#.",
+                                 "..########..",
+                             }));
+}
+
+TEST(Canvas, LinesLeaveOutTheirEndPoint) {
+    auto paper = Paper(6, 5);
+    TCanvas* c = paper->Canvas();
+    c->MoveTo(0, 0);
+    c->LineTo(4, 0);
+    c->LineTo(4, 3);
+    EXPECT_EQ(c->PenPos(), Point(4, 3));
+    c->MoveTo(0, 1);
+    c->LineTo(3, 4);
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "#####.",
+                                 "#...#.",
+                                 ".#..#.",
+                                 "..#...",
+                                 "......",
+                             }));
+}
+
+TEST(Canvas, DottedPenAlternatesThreePixels) {
+    auto paper = Paper(12, 1);
+    paper->Canvas()->Pen()->SetStyle(psDot);
+    paper->Canvas()->MoveTo(0, 0);
+    paper->Canvas()->LineTo(12, 0);
+    EXPECT_EQ(Drawn(*paper), std::vector<std::string>{"###...###..."});
+}
+
+TEST(Canvas, PolygonFillMeetsItsOutline) {
+    auto paper = Paper(8, 8);
+    paper->Canvas()->Polygon({{0, 0}, {6, 0}, {0, 6}});
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "#######.",
+                                 "#RRRR#..",
+                                 "#RRR#...",
+                                 "#RR#....",
+                                 "#R#.....",
+                                 "##......",
+                                 "#.......",
+                                 "........",
+                             }));
+}
+
+TEST(Canvas, OriginTranslatesAndClipConfines) {
+    TSurface surface(7, 5, ColorToPixel(clWhite));
+    TCanvas canvas(&surface);
+    canvas.SetDeviceOrigin(Point(2, 1));
+    canvas.SetDeviceClip(Rect(2, 1, 5, 4));
+    EXPECT_EQ(canvas.ClipRect(), Rect(0, 0, 3, 3));
+    canvas.Brush()->SetColor(clRed);
+    canvas.FillRect(Rect(-5, -5, 100, 100));
+    canvas.SetPixels(1, 1, clBlack);
+    canvas.SetPixels(3, 0, clBlack);
+    EXPECT_EQ(Picture(surface, inkOnPaper), (std::vector<std::string>{
+                                                ".......",
+                                                "..RRR..",
+                                                "..R#R..",
+                                                "..RRR..",
+                                                ".......",
+                                            }));
+    EXPECT_EQ(canvas.Pixels(1, 1), clBlack);
+    EXPECT_EQ(canvas.Pixels(-1, 0), CLR_INVALID);
+}
+
+TEST(Canvas, NotModeTwiceRestoresThePicture) {
+    auto paper = Paper(6, 6);
+    TCanvas* c = paper->Canvas();
+    c->Ellipse(0, 0, 6, 6);
+    TSurface before = paper->Surface();
+    c->Pen()->SetMode(pmNot);
+    c->Rectangle(1, 1, 5, 5);
+    EXPECT_PIXEL(c, 1, 1, RGB(0, 255, 255)) << "red inverted";
+    c->Rectangle(1, 1, 5, 5);
+    EXPECT_EQ(Picture(paper->Surface(), inkOnPaper), Picture(before, inkOnPaper));
+}
+
+TEST(Canvas, FocusRectangleInvertsEveryOtherBorderPixel) {
+    auto paper = Paper(5, 4);
+    paper->Canvas()->DrawFocusRect(Rect(0, 0, 5, 4));
+    EXPECT_EQ(Drawn(*paper), (std::vector<std::string>{
+                                 "#.#.#",
+                                 ".....",
+                                 "#...#",
+                                 ".#.#.",
+                             }));
+    paper->Canvas()->DrawFocusRect(Rect(0, 0, 5, 4));
+    EXPECT_EQ(InkBounds(paper->Surface(), ColorToPixel(clWhite)), TRect{});
+}
+
+TEST(Canvas, CopyRectStretchesWithTheCopyMode) {
+    auto source = Paper(2, 2);
+    source->Canvas()->SetPixels(0, 0, clBlack);
+    auto dest = Paper(4, 4);
+    dest->Canvas()->CopyRect(Rect(0, 0, 4, 4), source->Canvas(), Rect(0, 0, 2, 2));
+    EXPECT_EQ(Drawn(*dest), (std::vector<std::string>{"##..", "##..", "....", "...."}));
+    dest->Canvas()->SetCopyMode(cmSrcInvert);
+    dest->Canvas()->CopyRect(Rect(2, 2, 4, 4), source->Canvas(), Rect(0, 0, 2, 2));
+    EXPECT_EQ(Drawn(*dest), (std::vector<std::string>{"##..", "##..", "...#", "..##"}))
+        << "white ^ black stays white, white ^ white turns black";
+}
+
+TEST(Canvas, DrawingNeedsSomethingToDrawOn) {
+    TCanvas canvas;
+    EXPECT_THROW(canvas.FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
+    EXPECT_GT(canvas.TextWidth("measuring needs no surface"), 0);
+}
+
+TEST(Canvas, DrawingOnABitmapReportsItsChange) {
+    auto paper = Paper(3, 3);
+    int changes = 0;
+    paper->SetOnChange([&](TObject*) { ++changes; });
+    paper->Canvas()->FillRect(Rect(0, 0, 1, 1));
+    paper->Canvas()->SetPixels(2, 2, clBlack);
+    paper->Canvas()->Pixels(1, 1);
+    EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
