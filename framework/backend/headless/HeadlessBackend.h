@@ -1,0 +1,57 @@
+// The headless backend: windows kept in memory, input injected by tests, time that runs virtually.
+#pragma once
+#include <deque>
+#include "ui/Backend.h"
+
+// A clock that moves only when told: waits of the message loop jump straight to the next due timer.
+class TVirtualClock : public IClock {
+public:
+    TVirtualClock();
+    uint64_t Milliseconds() override { return ms_; }
+    TDateTime Now() override { return start_ + double(ms_) / 86400000.0; }
+    void Advance(uint64_t ms) { ms_ += ms; }
+    void SetDateTime(TDateTime now);
+
+private:
+    uint64_t ms_ = 0;
+    TDateTime start_;
+};
+
+class THeadlessBackend : public TBackend {
+public:
+    THeadlessBackend();
+    ~THeadlessBackend() override;
+    const char* Name() const override { return "headless"; }
+
+    void ShowWindow(TWinControl*) override {}
+    void UpdateWindow(TWinControl*) override {}
+    void HideWindow(TWinControl*) override {}
+    void Present(TWinControl*, const TRect&) override { ++presents_; }
+    bool WaitEvent(TInputEvent& event, int64_t timeoutMs) override;
+    void FlashWindow(TWinControl* window, bool invert) override;
+    void SetCursorShape(TCursor cursor) override { cursor_ = cursor; }
+    TPoint ScreenSize() const override { return screen_; }
+    void Beep() override { ++beeps_; }
+
+    // What tests inject and inspect.
+    void Inject(const TInputEvent& event) { queue_.push_back(event); }
+    bool HasInput() const { return !queue_.empty(); }
+    TVirtualClock& VirtualClock() { return clock_; }
+    void SetScreenSize(TPoint size) { screen_ = size; }
+    TCursor CursorShape() const { return cursor_; }
+    int Presents() const { return presents_; }
+    int Beeps() const { return beeps_; }
+    int Flashes(TWinControl* window) const;
+
+private:
+    TVirtualClock clock_;
+    std::deque<TInputEvent> queue_;
+    std::vector<std::pair<TWinControl*, bool>> flashes_;
+    TPoint screen_{1024, 768};
+    TCursor cursor_ = crDefault;
+    int presents_ = 0;
+    int beeps_ = 0;
+};
+
+// The headless backend in use, or nullptr when another one is.
+THeadlessBackend* HeadlessBackend();

@@ -1,0 +1,345 @@
+// The SDL backend: one real window per shown top-level window, blocking waits, real input.
+#include <SDL.h>
+
+#include <map>
+#include "ui/Backend.h"
+#include "ui/Forms.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+// Windows-1252 byte for a Unicode code point; 0 when the code page has none.
+char ToCodePage(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return char(cp);
+    static const std::pair<uint32_t, unsigned char> extra[] = {
+        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
+        {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
+        {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
+        {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
+        {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+    for (auto [code, byte] : extra)
+        if (code == cp) return char(byte);
+    return 0;
+}
+
+uint32_t FromCodePage(unsigned char c) {
+    static const uint32_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                      0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    return c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+}
+
+String Utf8ToCodePage(const char* s) {
+    String out;
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        uint32_t cp = *p;
+        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+        cp &= extra ? (0x3F >> extra) : 0x7F;
+        ++p;
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i) cp = (cp << 6) | (*p++ & 0x3F);
+        if (char c = ToCodePage(cp)) out += c;
+        else out += '?';
+    }
+    return out;
+}
+
+String CodePageToUtf8(const String& s) {
+    String out;
+    for (unsigned char c : s) {
+        uint32_t cp = FromCodePage(c);
+        if (cp < 0x80) out += char(cp);
+        else if (cp < 0x800) out += char(0xC0 | (cp >> 6)), out += char(0x80 | (cp & 0x3F));
+        else out += char(0xE0 | (cp >> 12)), out += char(0x80 | ((cp >> 6) & 0x3F)), out += char(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+uint16_t VirtualKey(SDL_Keycode k) {
+    if (k >= 'a' && k <= 'z') return uint16_t(k - 32);
+    if ((k >= '0' && k <= '9') || k == ' ') return uint16_t(k);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return uint16_t(VK_F1 + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_END: return VK_END;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_INSERT: return VK_INSERT;
+        case SDLK_DELETE: return VK_DELETE;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+        default: return 0;
+    }
+}
+
+TShiftState ShiftOf(uint16_t mod) {
+    TShiftState s;
+    if (mod & KMOD_SHIFT) s += ssShift;
+    if (mod & KMOD_CTRL) s += ssCtrl;
+    if (mod & KMOD_ALT) s += ssAlt;
+    return s;
+}
+
+TMouseButton ButtonOf(uint8_t b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
+
+bool IsFramed(TWinControl* w) {
+    auto* form = dynamic_cast<TCustomForm*>(w);
+    return form && form->ClientOffset().Y > form->ClientOffset().X;
+}
+
+class TSdlBackend : public TBackend {
+public:
+    TSdlBackend() {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw EOutOfResources(String("Cannot open the display: ") + SDL_GetError());
+        wakeEvent_ = SDL_RegisterEvents(1);
+        SDL_StartTextInput();
+    }
+    ~TSdlBackend() override {
+        for (auto& [w, win] : windows_) SDL_DestroyWindow(win);
+        for (auto& [shape, cursor] : cursors_) SDL_FreeCursor(cursor);
+        SDL_Quit();
+    }
+    const char* Name() const override { return "sdl"; }
+
+    void ShowWindow(TWinControl* w) override {
+        SDL_Window* win = WindowOf(w);
+        if (!win) {
+            Uint32 flags = SDL_WINDOW_HIDDEN | (IsFramed(w) ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS);
+            if (!IsFramed(w) && !dynamic_cast<TCustomForm*>(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+            TRect area = ClientArea(w);
+            win = SDL_CreateWindow(w->Caption().c_str(), w->Left() + area.Left, w->Top() + area.Top,
+                                   std::max(area.Width(), 1), std::max(area.Height(), 1), flags);
+            if (!win) throw EOutOfResources(String("Cannot create a window: ") + SDL_GetError());
+            windows_[w] = win;
+        }
+        UpdateWindow(w);
+        SDL_ShowWindow(win);
+        if (dynamic_cast<TCustomForm*>(w)) SDL_RaiseWindow(win);
+    }
+
+    void UpdateWindow(TWinControl* w) override {
+        SDL_Window* win = WindowOf(w);
+        if (!win) return;
+        auto* form = dynamic_cast<TCustomForm*>(w);
+        String title = form && form == Application->MainForm() && !Application->Title().empty() && w->Caption().empty()
+                           ? Application->Title() : w->Caption();
+        SDL_SetWindowTitle(win, CodePageToUtf8(title).c_str());
+        bool framed = IsFramed(w);
+        SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(win, form && form->FormStyle() != fsStayOnTop ? SDL_FALSE : SDL_TRUE);
+        bool fullScreen = form && !framed && form->WindowState() == wsMaximized;
+        SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullScreen) {
+            TRect area = ClientArea(w);
+            SDL_SetWindowPosition(win, w->Left() + area.Left, w->Top() + area.Top);
+            SDL_SetWindowSize(win, std::max(area.Width(), 1), std::max(area.Height(), 1));
+        }
+    }
+
+    void HideWindow(TWinControl* w) override {
+        auto it = windows_.find(w);
+        if (it == windows_.end()) return;
+        SDL_DestroyWindow(it->second);
+        windows_.erase(it);
+    }
+
+    void Present(TWinControl* w, const TRect&) override {
+        SDL_Window* win = WindowOf(w);
+        if (!win) return;
+        SDL_Surface* target = SDL_GetWindowSurface(win);
+        if (!target) return;
+        TSurface* surface = WindowManager().Surface(w);
+        TRect area = ClientArea(w);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            surface->Row(0), surface->Width(), surface->Height(), 32, surface->Stride() * 4, SDL_PIXELFORMAT_RGB888);
+        SDL_Rect from{area.Left, area.Top, area.Width(), area.Height()};
+        SDL_BlitSurface(source, &from, target, nullptr);
+        SDL_FreeSurface(source);
+        SDL_UpdateWindowSurface(win);
+    }
+
+    bool WaitEvent(TInputEvent& event, int64_t timeoutMs) override {
+        if (!extraChars_.empty()) {
+            event = TInputEvent{};
+            event.kind = TInputEvent::Char;
+            event.ch = extraChars_[0];
+            extraChars_.erase(0, 1);
+            return true;
+        }
+        SDL_Event e;
+        int got = timeoutMs < 0 ? SDL_WaitEvent(&e)
+                : timeoutMs == 0 ? SDL_PollEvent(&e)
+                                 : SDL_WaitEventTimeout(&e, int(std::min<int64_t>(timeoutMs, 1 << 30)));
+        while (got) {
+            if (Translate(e, event)) return true;
+            got = SDL_PollEvent(&e);
+        }
+        return false;
+    }
+
+    void Wake() override {
+        SDL_Event e{};
+        e.type = wakeEvent_;
+        SDL_PushEvent(&e);
+    }
+
+    void FlashWindow(TWinControl* w, bool invert) override {
+        if (SDL_Window* win = WindowOf(w)) SDL_FlashWindow(win, invert ? SDL_FLASH_BRIEFLY : SDL_FLASH_CANCEL);
+    }
+
+    void SetCursorShape(TCursor c) override {
+        SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+        switch (c) {
+            case crIBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+            case crHourGlass: id = SDL_SYSTEM_CURSOR_WAIT; break;
+            case crAppStart: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
+            case crCross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+            case crHSplit: case crSizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+            case crVSplit: case crSizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+            case crSizeNWSE: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+            case crSizeNESW: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+            case crSizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+            case crNo: case crNoDrop: id = SDL_SYSTEM_CURSOR_NO; break;
+            case crHandPoint: id = SDL_SYSTEM_CURSOR_HAND; break;
+            default: break;
+        }
+        SDL_Cursor*& cursor = cursors_[id];
+        if (!cursor) cursor = SDL_CreateSystemCursor(id);
+        SDL_SetCursor(cursor);
+    }
+
+    String ClipboardText() override {
+        char* text = SDL_GetClipboardText();
+        String s = text ? Utf8ToCodePage(text) : String();
+        SDL_free(text);
+        return s;
+    }
+    void SetClipboardText(const String& text) override { SDL_SetClipboardText(CodePageToUtf8(text).c_str()); }
+
+    TPoint ScreenSize() const override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return {mode.w, mode.h};
+        return {1024, 768};
+    }
+
+private:
+    // The part of a window's surface the real window shows: all of it, or the client area when the
+    // window system draws the caption and borders.
+    static TRect ClientArea(TWinControl* w) {
+        if (!IsFramed(w)) return Rect(0, 0, w->Width(), w->Height());
+        TPoint o = w->ClientOffset();
+        return Bounds(o.X, o.Y, w->ClientWidth(), w->ClientHeight());
+    }
+
+    SDL_Window* WindowOf(TWinControl* w) const {
+        auto it = windows_.find(w);
+        return it == windows_.end() ? nullptr : it->second;
+    }
+
+    TWinControl* ControlOf(Uint32 windowId) const {
+        SDL_Window* win = SDL_GetWindowFromID(windowId);
+        for (auto& [w, sdl] : windows_)
+            if (sdl == win) return w;
+        return nullptr;
+    }
+
+    // Pointer positions of the real window, in surface coordinates.
+    void Place(TInputEvent& event, TWinControl* w, int x, int y) {
+        TRect area = ClientArea(w);
+        event.window = w;
+        event.x = x + area.Left;
+        event.y = y + area.Top;
+    }
+
+    bool Translate(const SDL_Event& e, TInputEvent& event) {
+        event = TInputEvent{};
+        event.shift = ShiftOf(uint16_t(SDL_GetModState()));
+        switch (e.type) {
+            case SDL_MOUSEMOTION: {
+                TWinControl* w = ControlOf(e.motion.windowID);
+                if (!w) return false;
+                event.kind = TInputEvent::MouseMove;
+                Place(event, w, e.motion.x, e.motion.y);
+                if (e.motion.state & SDL_BUTTON_LMASK) event.shift += ssLeft;
+                if (e.motion.state & SDL_BUTTON_RMASK) event.shift += ssRight;
+                return true;
+            }
+            case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: {
+                TWinControl* w = ControlOf(e.button.windowID);
+                if (!w) return false;
+                event.kind = e.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
+                event.button = ButtonOf(e.button.button);
+                Place(event, w, e.button.x, e.button.y);
+                return true;
+            }
+            case SDL_MOUSEWHEEL: {
+                TWinControl* w = ControlOf(e.wheel.windowID);
+                if (!w) return false;
+                int x, y;
+                SDL_GetMouseState(&x, &y);
+                event.kind = TInputEvent::MouseWheel;
+                event.wheelDelta = e.wheel.y * 120;
+                Place(event, w, x, y);
+                return true;
+            }
+            case SDL_KEYDOWN: case SDL_KEYUP: {
+                event.kind = e.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
+                event.key = VirtualKey(e.key.keysym.sym);
+                event.shift = ShiftOf(e.key.keysym.mod);
+                event.window = ControlOf(e.key.windowID);
+                // Ctrl+letter types no text in SDL; control keys of edits (cut, copy, paste) come as keys.
+                return event.key != 0;
+            }
+            case SDL_TEXTINPUT: {
+                String text = Utf8ToCodePage(e.text.text);
+                if (text.empty()) return false;
+                event.kind = TInputEvent::Char;
+                event.ch = text[0];
+                event.window = ControlOf(e.text.windowID);
+                // Several characters at once (an input method): the rest follow as their own events.
+                extraChars_ += text.substr(1);
+                return true;
+            }
+            case SDL_WINDOWEVENT: {
+                TWinControl* w = ControlOf(e.window.windowID);
+                if (!w) return false;
+                event.window = w;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: event.kind = TInputEvent::CloseRequest; return true;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = TInputEvent::Activated; return true;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        TRect area = ClientArea(w);
+                        event.kind = TInputEvent::Resized;
+                        event.x = w->Width() - area.Width() + e.window.data1;
+                        event.y = w->Height() - area.Height() + e.window.data2;
+                        return event.x != w->Width() || event.y != w->Height();
+                    }
+                    case SDL_WINDOWEVENT_EXPOSED: WindowManager().InvalidateRect(w, Rect(0, 0, w->Width(), w->Height())); return false;
+                    default: return false;
+                }
+            }
+            case SDL_QUIT: event.kind = TInputEvent::Quit; return true;
+            default: return false;
+        }
+    }
+
+    std::map<TWinControl*, SDL_Window*> windows_;
+    std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+    Uint32 wakeEvent_ = 0;
+    String extraChars_;
+};
+
+const bool registered = (RegisterBackend("sdl", [] { return std::unique_ptr<TBackend>(new TSdlBackend); }), true);
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Choosing and holding the backend.
+#include "ui/Backend.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace {
+std::unique_ptr<TBackend>& Current() {
+    static std::unique_ptr<TBackend> backend;
+    return backend;
+}
+std::map<String, TBackendFactory>& Factories() {
+    static std::map<String, TBackendFactory> factories;
+    return factories;
+}
+}  // namespace
+
+void RegisterBackend(const char* name, TBackendFactory factory) { Factories()[name] = factory; }
+
+std::unique_ptr<TBackend> CreateBackend(const String& name) {
+    auto it = Factories().find(name);
+    if (it == Factories().end()) throw EInvalidOperation("No window backend named " + name);
+    return it->second();
+}
+
+TBackend* Backend() {
+    if (!Current()) SetBackend(nullptr);
+    return Current().get();
+}
+
+void SetBackend(std::unique_ptr<TBackend> backend) {
+    if (!backend) {
+        const char* chosen = std::getenv("KA_BACKEND");
+        String name = chosen && *chosen ? chosen : (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "sdl" : "headless");
+        if (!Factories().count(name)) name = "headless";
+        backend = CreateBackend(name);
+    }
+    Current() = std::move(backend);
+}

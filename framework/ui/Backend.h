@@ -1,0 +1,56 @@
+// The driver interface between the message loop and a window system (real windows or headless).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include "core/Types.h"
+#include "ui/Controls.h"
+
+// One piece of input from the window system, in the client coordinates of a top-level window.
+struct TInputEvent {
+    enum Kind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Char, CloseRequest, Resized,
+                Moved, Activated, Quit };
+    Kind kind = None;
+    TWinControl* window = nullptr;
+    int x = 0, y = 0;             // pointer position (mouse events) or new size/position
+    TMouseButton button = mbLeft;
+    int wheelDelta = 0;           // multiples of 120, positive away from the user
+    uint16_t key = 0;             // virtual-key code
+    char ch = 0;                  // typed character (Char)
+    TShiftState shift;
+};
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+    virtual const char* Name() const = 0;
+
+    // A top-level window became visible, changed (bounds, caption, style, topmost) or went away.
+    virtual void ShowWindow(TWinControl* window) = 0;
+    virtual void UpdateWindow(TWinControl* window) = 0;
+    virtual void HideWindow(TWinControl* window) = 0;
+    // New pixels are in the window's surface, in area (client coordinates).
+    virtual void Present(TWinControl* window, const TRect& area) = 0;
+
+    // Waits until input arrives or timeoutMs passes (-1: no limit); false when nothing arrived.
+    virtual bool WaitEvent(TInputEvent& event, int64_t timeoutMs) = 0;
+    // Makes a waiting WaitEvent return (posted messages need the loop).
+    virtual void Wake() {}
+
+    virtual void FlashWindow(TWinControl*, bool) {}
+    virtual void SetCursorShape(TCursor) {}
+    virtual String ClipboardText() { return clipboard_; }
+    virtual void SetClipboardText(const String& text) { clipboard_ = text; }
+    virtual TPoint ScreenSize() const { return {1024, 768}; }
+    virtual void Beep() {}
+
+private:
+    String clipboard_;
+};
+
+// The backend the application uses; chosen by KA_BACKEND (headless|sdl), else sdl when a display is there.
+TBackend* Backend();
+void SetBackend(std::unique_ptr<TBackend> backend);
+// Backends register a factory under their name, so the choice needs no compile-time link.
+using TBackendFactory = std::unique_ptr<TBackend> (*)();
+void RegisterBackend(const char* name, TBackendFactory factory);
+std::unique_ptr<TBackend> CreateBackend(const String& name);

@@ -1,0 +1,450 @@
+// The control model: TControl, TWinControl, TGraphicControl, TCustomControl and their messages.
+#pragma once
+#include <functional>
+#include <vector>
+#include "core/Classes.h"
+#include "graphics/Graphics.h"
+#include "platform/WinApi.h"
+
+class TWinControl;
+class TCustomForm;
+class TPopupMenu;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateItem>;
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TFormBorderStyle = TBorderStyle;
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TControlStyleItem { csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
+                         csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible,
+                         csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector };
+using TControlStyle = Set<TControlStyleItem>;
+enum TControlStateItem { csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
+                         csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle };
+using TControlState = Set<TControlStateItem>;
+
+using TCursor = int16_t;
+inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
+                         crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
+                         crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crNo = -18,
+                         crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+
+// Mouse-key state bits carried in the WParam of mouse messages.
+inline constexpr intptr_t MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10;
+constexpr intptr_t MakeLParam(int lo, int hi) { return intptr_t(uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16)); }
+constexpr int LoWordSigned(intptr_t v) { return int16_t(uint16_t(v & 0xFFFF)); }
+constexpr int HiWordSigned(intptr_t v) { return int16_t(uint16_t((v >> 16) & 0xFFFF)); }
+
+// Codes a control answers WM_GETDLGCODE with, to keep keys the form would otherwise take.
+inline constexpr intptr_t DLGC_WANTARROWS = 1, DLGC_WANTTAB = 2, DLGC_WANTALLKEYS = 4, DLGC_WANTCHARS = 0x80;
+
+struct TCreateParams {
+    String Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+    String WinClassName;
+};
+
+// Minimum and maximum sizes of a control; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+public:
+    int MinWidth() const { return minWidth_; }
+    int MinHeight() const { return minHeight_; }
+    int MaxWidth() const { return maxWidth_; }
+    int MaxHeight() const { return maxHeight_; }
+    void SetMinWidth(int v) { Set(minWidth_, v); }
+    void SetMinHeight(int v) { Set(minHeight_, v); }
+    void SetMaxWidth(int v) { Set(maxWidth_, v); }
+    void SetMaxHeight(int v) { Set(maxHeight_, v); }
+    void Assign(TPersistent* source) override;
+    void SetOnChange(TNotifyEvent e) { onChange_ = std::move(e); }
+    // Applies the limits to a proposed size.
+    void Constrain(int& width, int& height) const;
+
+private:
+    void Set(int& field, int v);
+    int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
+    TNotifyEvent onChange_;
+};
+
+// A canvas that draws on a control's part of its window surface, translated and clipped to it.
+class TControlCanvas : public TCanvas {
+public:
+    explicit TControlCanvas(class TControl* control) : control_(control) {}
+    TControl* Control() const { return control_; }
+    // Points the canvas at the control's window surface; called before each use.
+    void Attach();
+
+private:
+    TControl* control_;
+};
+
+// ---- TControl --------------------------------------------------------------------------------
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    // Geometry (relative to the parent's client area).
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return Bounds(left_, top_, width_, height_); }
+    void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+    virtual TRect ClientRect() const { return Rect(0, 0, width_, height_); }
+    // Where the client area starts inside the bounds (past borders and caption).
+    virtual TPoint ClientOffset() const { return {0, 0}; }
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+    void SetClientWidth(int v) { SetWidth(width_ - ClientWidth() + v); }
+    void SetClientHeight(int v) { SetHeight(height_ - ClientHeight() + v); }
+    TPoint ClientOrigin() const;
+    TPoint ClientToScreen(TPoint p) const;
+    TPoint ScreenToClient(TPoint p) const;
+    TSizeConstraints* Constraints() const { return constraints_; }
+    void SetConstraints(TSizeConstraints* c) { constraints_->Assign(c); }
+
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* parent);
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible with every parent up to a shown top-level window.
+    virtual bool Showing() const;
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool enabled);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool v);
+    TFont* Font() const { return font_; }
+    void SetFont(TFont* font) { font_->Assign(font); }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool v);
+    const String& Hint() const { return hint_; }
+    void SetHint(const String& h) { hint_ = h; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool v);
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor c);
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu);
+    String Caption() const { return GetText(); }
+    void SetCaption(const String& s) { SetText(s); }
+    String Text() const { return GetText(); }
+    void SetText(const String& s);
+    TControlStyle ControlStyle() const { return controlStyle_; }
+    void SetControlStyle(TControlStyle s) { controlStyle_ = s; }
+    TControlState ControlState() const { return controlState_; }
+    void SetControlState(TControlState s) { controlState_ = s; }
+
+    const TNotifyEvent& OnClick() const { return onClick_; }
+    void SetOnClick(TNotifyEvent e) { onClick_ = std::move(e); }
+    const TNotifyEvent& OnDblClick() const { return onDblClick_; }
+    void SetOnDblClick(TNotifyEvent e) { onDblClick_ = std::move(e); }
+    const TMouseEvent& OnMouseDown() const { return onMouseDown_; }
+    void SetOnMouseDown(TMouseEvent e) { onMouseDown_ = std::move(e); }
+    const TMouseEvent& OnMouseUp() const { return onMouseUp_; }
+    void SetOnMouseUp(TMouseEvent e) { onMouseUp_ = std::move(e); }
+    const TMouseMoveEvent& OnMouseMove() const { return onMouseMove_; }
+    void SetOnMouseMove(TMouseMoveEvent e) { onMouseMove_ = std::move(e); }
+    const TNotifyEvent& OnResize() const { return onResize_; }
+    void SetOnResize(TNotifyEvent e) { onResize_ = std::move(e); }
+
+    // Messages: Perform runs the window procedure, which dispatches to the named handlers.
+    intptr_t Perform(uint32_t msg, intptr_t wParam = 0, intptr_t lParam = 0);
+    virtual void WndProc(TMessage& message);
+    void Dispatch(TMessage& message) override;
+
+    // Records the control's area as needing paint; the loop paints once per turn.
+    virtual void Invalidate();
+    // Paints what is pending at once.
+    virtual void Update();
+    void Repaint();
+    void Refresh() { Repaint(); }
+    void BringToFront();
+    void SendToBack();
+
+    virtual void Click();
+    virtual void DblClick();
+    TCustomForm* GetParentForm() const;
+    // The window the control paints on: itself when windowed, else its nearest windowed parent.
+    virtual TWinControl* PaintWindow() const;
+    bool IsControlVisibleForHover() const { return visible_ && !ComponentState().Contains(csDesigning); }
+
+    void Loaded() override;
+    // Whether form files store these: only what the control does not take from its parent.
+    bool IsColorStored() const { return !parentColor_; }
+    bool IsFontStored() const { return !parentFont_; }
+    bool IsShowHintStored() const { return !parentShowHint_; }
+
+protected:
+    virtual String GetText() const { return text_; }
+    virtual void TextChanged();
+    virtual void Resize();
+    virtual void Changed() { Perform(CM_CHANGED, 0, intptr_t(this)); }
+    virtual void ParentChanged() {}
+    // Parent asks a child to re-check its colour, font and 3-D setting.
+    void FontChanged(TObject*);
+    void RequestAlign();
+    virtual void VisibleChanging() {}
+
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+
+    // Message handlers of every control; "inherited" in a derived handler calls these.
+    virtual void WMLButtonDown(TMessage& m);
+    virtual void WMLButtonUp(TMessage& m);
+    virtual void WMLButtonDblClk(TMessage& m);
+    virtual void WMRButtonDown(TMessage& m);
+    virtual void WMRButtonUp(TMessage& m);
+    virtual void WMMButtonDown(TMessage& m);
+    virtual void WMMButtonUp(TMessage& m);
+    virtual void WMMouseMove(TMessage& m);
+    virtual void WMMouseWheel(TMessage& m) { DefaultHandler(m); }
+    virtual void WMPaint(TMessage& m) { DefaultHandler(m); }
+    virtual void WMSize(TMessage& m) { DefaultHandler(m); }
+    virtual void WMMove(TMessage& m) { DefaultHandler(m); }
+    virtual void WMContextMenu(TMessage& m);
+    virtual void CMMouseEnter(TMessage& m);
+    virtual void CMMouseLeave(TMessage& m);
+    virtual void CMParentColorChanged(TMessage& m);
+    virtual void CMParentFontChanged(TMessage& m);
+    virtual void CMParentShowHintChanged(TMessage& m);
+    virtual void CMColorChanged(TMessage& m);
+    virtual void CMFontChanged(TMessage& m);
+    virtual void CMTextChanged(TMessage& m);
+    virtual void CMEnabledChanged(TMessage& m);
+    virtual void CMVisibleChanged(TMessage& m);
+    virtual void CMHitTest(TMessage& m) { m.Result = 1; }
+    virtual void CMCtl3DChanged(TMessage& m) { DefaultHandler(m); }
+    virtual void CMParentCtl3DChanged(TMessage& m) { DefaultHandler(m); }
+    virtual void CMEnter(TMessage& m) { DefaultHandler(m); }
+    virtual void CMExit(TMessage& m) { DefaultHandler(m); }
+
+    // Fields of the model, reachable from derived classes.
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    TControlState controlState_;
+
+private:
+    friend class TWinControl;
+    friend class TApplication;
+    void ShowHintChanged();
+    void DoMouseButton(TMessage& m, TMouseButton button, bool down);
+
+    bool visible_ = true;
+    bool enabled_ = true;
+    TAlign align_ = alNone;
+    TColor color_ = clWindow;
+    bool parentColor_ = true;
+    TFont* font_;
+    bool parentFont_ = true;
+    String hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TCursor cursor_ = crDefault;
+    TPopupMenu* popupMenu_ = nullptr;
+    String text_;
+    TSizeConstraints* constraints_;
+    TNotifyEvent onClick_, onDblClick_, onResize_;
+    TMouseEvent onMouseDown_, onMouseUp_;
+    TMouseMoveEvent onMouseMove_;
+};
+
+// ---- TWinControl -----------------------------------------------------------------------------
+
+class TWinControl : public TControl, public IWindowSink {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    int ControlCount() const { return int(controls_.size()); }
+    TControl* Controls(int index) const;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    bool ContainsControl(const TControl* control) const;
+    // The deepest visible, enabled-or-not control at a client point (graphic controls included).
+    TControl* ControlAtPos(TPoint p, bool allowDisabled, bool allowWinControls = true) const;
+
+    HWND Handle();
+    bool HandleAllocated() const { return handle_ != nullptr; }
+    void HandleNeeded();
+    void RecreateWnd();
+    DWORD WindowStyle() const;
+
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool v) { tabStop_ = v; }
+    virtual bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
+    // Controls of this window that Tab visits, in tab order, descending into containers.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const;
+
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool v);
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool v);
+    bool IsCtl3DStored() const { return !parentCtl3D_; }
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int v);
+
+    const TNotifyEvent& OnEnter() const { return onEnter_; }
+    void SetOnEnter(TNotifyEvent e) { onEnter_ = std::move(e); }
+    const TNotifyEvent& OnExit() const { return onExit_; }
+    void SetOnExit(TNotifyEvent e) { onExit_ = std::move(e); }
+    const TKeyEvent& OnKeyDown() const { return onKeyDown_; }
+    void SetOnKeyDown(TKeyEvent e) { onKeyDown_ = std::move(e); }
+    const TKeyEvent& OnKeyUp() const { return onKeyUp_; }
+    void SetOnKeyUp(TKeyEvent e) { onKeyUp_ = std::move(e); }
+    const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
+    void SetOnKeyPress(TKeyPressEvent e) { onKeyPress_ = std::move(e); }
+
+    void SetBounds(int left, int top, int width, int height) override;
+    TRect ClientRect() const override;
+    TPoint ClientOffset() const override;
+    // Paints the border outside the client area (edges of framed controls, a form's caption).
+    virtual void PaintNonClient(TCanvas* canvas);
+    void Realign();
+    void DisableAlign() { ++alignLevel_; }
+    void EnableAlign();
+    void Invalidate() override;
+    TWinControl* PaintWindow() const override { return const_cast<TWinControl*>(this); }
+    void Dispatch(TMessage& message) override;
+    void DefaultHandler(TMessage& message) override;
+    // Sends a message to every child control.
+    void Broadcast(TMessage& message);
+    void NotifyControls(uint32_t msg);
+
+
+    // The window sink: the platform tells us about changes made through the window handle.
+    void WindowShow(bool visible) override;
+    void WindowLongChanged(int index, LONG value) override;
+    void WindowFlash(bool invert) override;
+
+    // Keyboard entry points used by the application.
+    bool DoKeyDown(uint16_t& key, TShiftState shift);
+    bool DoKeyPress(char& key);
+    bool DoKeyUp(uint16_t& key, TShiftState shift);
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    virtual void CreateHandle();
+    virtual void DestroyHandle();
+    virtual void AlignControls(TControl* control, TRect& rect);
+    virtual void KeyDown(uint16_t& key, TShiftState shift);
+    virtual void KeyUp(uint16_t& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    virtual void DoEnter();
+    virtual void DoExit();
+    // Width of the 3-D or flat border drawn inside the bounds, for client-area arithmetic.
+    virtual int FrameWidth() const;
+    // Paints the window itself: by default the background in Color.
+    virtual void PaintWindowBackground(TCanvas* canvas);
+    void UpdateControlState();
+
+    void WMPaint(TMessage& m) override;
+    void WMSize(TMessage& m) override;
+    virtual void WMSetFocus(TMessage& m);
+    virtual void WMKillFocus(TMessage& m);
+    virtual void WMKeyDown(TMessage& m);
+    virtual void WMKeyUp(TMessage& m);
+    virtual void WMChar(TMessage& m);
+    virtual void WMGetDlgCode(TMessage& m) { DefaultHandler(m); }
+    void CMEnter(TMessage& m) override;
+    void CMExit(TMessage& m) override;
+    void CMColorChanged(TMessage& m) override;
+    void CMFontChanged(TMessage& m) override;
+    void CMCtl3DChanged(TMessage& m) override;
+    void CMParentCtl3DChanged(TMessage& m) override;
+    void CMShowHintChanged(TMessage& m);
+    void CMEnabledChanged(TMessage& m) override;
+    void CMVisibleChanged(TMessage& m) override;
+    virtual void CMDialogKey(TMessage& m) { Broadcast(m); }
+    virtual void CMDialogChar(TMessage& m) { Broadcast(m); }
+    virtual void CMRecreateWnd(TMessage& m);
+
+    HWND handle_ = nullptr;
+
+private:
+    friend class TControl;
+    friend class TApplication;
+    void InsertInTabList(TWinControl* c);
+    void RemoveFromTabList(TWinControl* c);
+    void DoAlign(TAlign align, TRect& rect);
+
+    std::vector<TControl*> controls_;     // z-order, bottom first
+    std::vector<TWinControl*> tabList_;   // tab order
+    bool tabStop_ = false;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
+    int borderWidth_ = 0;
+    int alignLevel_ = 0;
+    TNotifyEvent onEnter_, onExit_;
+    TKeyEvent onKeyDown_, onKeyUp_;
+    TKeyPressEvent onKeyPress_;
+};
+
+// ---- TGraphicControl and TCustomControl ------------------------------------------------------
+
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+    TCanvas* Canvas();
+
+protected:
+    virtual void Paint() {}
+    void WMPaint(TMessage& m) override;
+
+private:
+    TControlCanvas* canvas_;
+};
+
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* AOwner);
+    ~TCustomControl() override;
+    TCanvas* Canvas();
+
+protected:
+    virtual void Paint() {}
+    void WMPaint(TMessage& m) override;
+
+private:
+    TControlCanvas* canvas_;
+};
+
+// Finds the control that owns a window handle.
+TWinControl* FindControl(HWND handle);
+TShiftState KeyDataToShiftState(intptr_t keyState);
+TShiftState MouseKeysToShiftState(intptr_t keys);

@@ -1,0 +1,222 @@
+// Top-level windows: surfaces, damage, z-order, painting and composition of the screen.
+#include "ui/WindowManager.h"
+
+#include <algorithm>
+#include "ui/Backend.h"
+#include "ui/Forms.h"
+
+TWindowManager& WindowManager() {
+    static TWindowManager manager;
+    return manager;
+}
+
+namespace {
+
+bool StaysOnTop(TWinControl* w) {
+    auto* form = dynamic_cast<TCustomForm*>(w);
+    return !form || form->FormStyle() == fsStayOnTop;
+}
+
+TRect WindowScreenRect(TWinControl* w) { return w->BoundsRect(); }
+
+}  // namespace
+
+// ---- z-order ---------------------------------------------------------------------------------
+
+void TWindowManager::ShowWindow(TWinControl* window) {
+    if (IsShown(window)) return BringToFront(window);
+    shown_.push_back(window);
+    BringToFront(window);
+    InvalidateRect(window, Rect(0, 0, window->Width(), window->Height()));
+    Backend()->ShowWindow(window);
+}
+
+void TWindowManager::HideWindow(TWinControl* window) {
+    if (!IsShown(window)) return;
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), window), shown_.end());
+    Backend()->HideWindow(window);
+}
+
+bool TWindowManager::IsShown(const TControl* window) const {
+    return std::find(shown_.begin(), shown_.end(), window) != shown_.end();
+}
+
+void TWindowManager::BringToFront(TWinControl* window) {
+    auto it = std::find(shown_.begin(), shown_.end(), window);
+    if (it == shown_.end()) return;
+    shown_.erase(it);
+    // Normal windows go below the first stay-on-top one; stay-on-top windows go to the very top.
+    auto pos = StaysOnTop(window) ? shown_.end()
+                                  : std::find_if(shown_.begin(), shown_.end(), [](TWinControl* w) { return StaysOnTop(w); });
+    shown_.insert(pos, window);
+    Backend()->UpdateWindow(window);
+}
+
+TWinControl* TWindowManager::WindowAt(TPoint screen) const {
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+        if (WindowScreenRect(*it).Contains(screen)) return *it;
+    return nullptr;
+}
+
+// ---- surfaces and damage ---------------------------------------------------------------------
+
+TWindowManager::Window& TWindowManager::StateOf(TControl* root) {
+    Window& state = windows_[root];
+    if (!state.surface) state.surface = std::make_unique<TSurface>();
+    int w = std::max(root->Width(), 1), h = std::max(root->Height(), 1);
+    if (state.surface->Width() != w || state.surface->Height() != h) {
+        state.surface->SetSize(w, h, ColorToPixel(ColorToRGB(clBtnFace)));
+        state.dirty = Rect(0, 0, root->Width(), root->Height());
+    }
+    return state;
+}
+
+TSurface* TWindowManager::Surface(TControl* root) { return StateOf(root).surface.get(); }
+
+TControl* TWindowManager::Locate(const TControl* control, TPoint& origin, TRect& visible) {
+    origin = Point(0, 0);
+    visible = Rect(0, 0, control->Width(), control->Height());
+    const TControl* c = control;
+    while (TWinControl* p = c->Parent()) {
+        // Move from c's parent's client coordinates into the parent's bounds coordinates.
+        TPoint at{c->Left(), c->Top()};
+        origin = Point(origin.X + at.X, origin.Y + at.Y);
+        visible = OffsetRect(visible, at.X, at.Y);
+        visible = IntersectRect(visible, p->ClientRect());
+        TPoint inset = p->ClientOffset();
+        origin = Point(origin.X + inset.X, origin.Y + inset.Y);
+        visible = OffsetRect(visible, inset.X, inset.Y);
+        c = p;
+    }
+    return const_cast<TControl*>(c);
+}
+
+void TWindowManager::Invalidate(TControl* control) {
+    for (const TControl* c = control; c; c = c->Parent())
+        if (!c->Visible() && c->Parent()) return;
+    TPoint origin;
+    TRect visible;
+    TControl* root = Locate(control, origin, visible);
+    InvalidateRect(root, visible);
+}
+
+void TWindowManager::InvalidateRect(TControl* root, const TRect& area) {
+    Window& state = windows_[root];
+    state.dirty = UnionRect(state.dirty, IntersectRect(area, Rect(0, 0, root->Width(), root->Height())));
+}
+
+void TWindowManager::SetCanvasArea(TCanvas* canvas, TPoint origin, const TRect& clip) {
+    canvas->SetDeviceOrigin(origin);
+    canvas->SetDeviceClip(clip);
+}
+
+void TWindowManager::AttachCanvas(TCanvas* canvas, TControl* control) {
+    TPoint origin;
+    TRect visible;
+    TControl* root = Locate(control, origin, visible);
+    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+        // A windowed control's canvas covers its client area, as a window's device context does.
+        TPoint inset = w->ClientOffset();
+        origin = Point(origin.X + inset.X, origin.Y + inset.Y);
+        visible = IntersectRect(visible, OffsetRect(w->ClientRect(), origin.X, origin.Y));
+    }
+    Window& state = StateOf(root);
+    canvas->SetSurface(state.surface.get());
+    if (painting_ == root) {
+        visible = IntersectRect(visible, paintClip_);
+    } else {
+        state.presented = UnionRect(state.presented, visible);
+    }
+    SetCanvasArea(canvas, origin, visible);
+}
+
+void TWindowManager::BoundsChanged(TWinControl* window) {
+    if (window->Parent() || !IsShown(window)) return;
+    InvalidateRect(window, Rect(0, 0, window->Width(), window->Height()));
+    Backend()->UpdateWindow(window);
+}
+
+void TWindowManager::Flash(TWinControl* window, bool invert) {
+    TControl* root = window;
+    while (root->Parent()) root = root->Parent();
+    if (auto* w = dynamic_cast<TWinControl*>(root)) Backend()->FlashWindow(w, invert);
+}
+
+void TWindowManager::Forget(TControl* control) {
+    windows_.erase(control);
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), control), shown_.end());
+    if (painting_ == control) painting_ = nullptr;
+}
+
+// ---- painting --------------------------------------------------------------------------------
+
+bool TWindowManager::HasDamage() const {
+    for (TWinControl* w : shown_) {
+        auto it = windows_.find(w);
+        if (it != windows_.end() && (!it->second.dirty.IsEmpty() || !it->second.presented.IsEmpty())) return true;
+    }
+    return false;
+}
+
+void TWindowManager::PaintAll() {
+    // Painting may show or hide windows; walk a copy.
+    std::vector<TWinControl*> windows = shown_;
+    for (TWinControl* w : windows) {
+        if (!IsShown(w)) continue;
+        Window& state = StateOf(w);
+        TRect area = UnionRect(state.dirty, state.presented);
+        if (area.IsEmpty()) continue;
+        if (!state.dirty.IsEmpty()) Paint(w, state);
+        state.presented = TRect{};
+        Backend()->Present(w, area);
+    }
+}
+
+void TWindowManager::Paint(TControl* root, Window& state) {
+    TRect clip = state.dirty;
+    state.dirty = TRect{};
+    TCanvas canvas;
+    canvas.SetSurface(state.surface.get());
+    painting_ = root;
+    PaintControl(root, &canvas, Point(0, 0), clip);
+    painting_ = nullptr;
+}
+
+void TWindowManager::PaintControl(TControl* control, TCanvas* canvas, TPoint origin, const TRect& clip) {
+    TRect bounds = IntersectRect(Bounds(origin.X, origin.Y, control->Width(), control->Height()), clip);
+    if (bounds.IsEmpty()) return;
+    auto* w = dynamic_cast<TWinControl*>(control);
+    if (!w) {
+        paintClip_ = bounds;
+        SetCanvasArea(canvas, origin, bounds);
+        control->Perform(WM_PAINT, intptr_t(canvas));
+        return;
+    }
+    SetCanvasArea(canvas, origin, bounds);
+    w->PaintNonClient(canvas);
+    TPoint inset = w->ClientOffset();
+    TPoint clientOrigin{origin.X + inset.X, origin.Y + inset.Y};
+    TRect client = IntersectRect(OffsetRect(w->ClientRect(), clientOrigin.X, clientOrigin.Y), bounds);
+    if (client.IsEmpty()) return;
+    paintClip_ = client;
+    SetCanvasArea(canvas, clientOrigin, client);
+    w->Perform(WM_PAINT, intptr_t(canvas));
+    // Graphic children lie below windowed ones, each group in z-order.
+    for (bool windowed : {false, true}) {
+        for (int i = 0; i < w->ControlCount(); ++i) {
+            TControl* c = w->Controls(i);
+            if (!c->Visible() || (dynamic_cast<TWinControl*>(c) != nullptr) != windowed) continue;
+            PaintControl(c, canvas, Point(clientOrigin.X + c->Left(), clientOrigin.Y + c->Top()), client);
+        }
+    }
+}
+
+void TWindowManager::RenderScreen(TSurface* target) {
+    TPoint size = Backend()->ScreenSize();
+    target->SetSize(size.X, size.Y, ColorToPixel(clTeal));
+    TCanvas canvas(target);
+    for (TWinControl* w : shown_) {
+        TCanvas source(Surface(w));
+        canvas.CopyRect(Bounds(w->Left(), w->Top(), w->Width(), w->Height()), &source, Rect(0, 0, w->Width(), w->Height()));
+    }
+}

@@ -1,0 +1,54 @@
+// Top-level windows: their surfaces, damage, z-order on the screen, painting and composition.
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+#include "ui/Controls.h"
+
+class TWindowManager {
+public:
+    // Windows on the screen, bottom first; stay-on-top windows above the rest.
+    const std::vector<TWinControl*>& ShownWindows() const { return shown_; }
+    void ShowWindow(TWinControl* window);
+    void HideWindow(TWinControl* window);
+    bool IsShown(const TControl* window) const;
+    void BringToFront(TWinControl* window);
+    // The topmost shown window whose bounds contain a screen point.
+    TWinControl* WindowAt(TPoint screen) const;
+
+    // The surface of a window (its whole bounds, caption and borders included), created on demand.
+    TSurface* Surface(TControl* root);
+    // Where a control's bounds begin in its root's surface, and the part of it that can be seen.
+    static TControl* Locate(const TControl* control, TPoint& origin, TRect& visible);
+
+    void Invalidate(TControl* control);
+    void InvalidateRect(TControl* root, const TRect& area);
+    void AttachCanvas(TCanvas* canvas, TControl* control);
+    void BoundsChanged(TWinControl* window);
+    void Flash(TWinControl* window, bool invert);
+    void Forget(TControl* control);
+
+    // Paints every damaged shown window and hands the new pixels to the backend.
+    void PaintAll();
+    bool HasDamage() const;
+    // The whole screen: a desktop with every shown window in z-order.
+    void RenderScreen(TSurface* target);
+
+private:
+    struct Window {
+        std::unique_ptr<TSurface> surface;
+        TRect dirty;      // needs painting
+        TRect presented;  // drawn outside painting; needs handing to the backend
+    };
+    Window& StateOf(TControl* root);
+    void Paint(TControl* root, Window& state);
+    void PaintControl(TControl* control, TCanvas* canvas, TPoint origin, const TRect& clip);
+    void SetCanvasArea(TCanvas* canvas, TPoint origin, const TRect& clip);
+
+    std::map<TControl*, Window> windows_;
+    std::vector<TWinControl*> shown_;
+    const TControl* painting_ = nullptr;
+    TRect paintClip_;
+};
+
+TWindowManager& WindowManager();

@@ -1,0 +1,184 @@
+// Forms and the application: timers, modal loops, closing, hints, screenshots.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include "graphics/Png.h"
+#include "testing/GuiDriver.h"
+#include "ui/ExtCtrls.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui::Reset();
+        form = new TForm(nullptr);
+        form->SetBounds(50, 50, 300, 200);
+    }
+    void TearDown() override { delete form; }
+
+    TTimer* MakeTimer(uint32_t interval, std::vector<String>& log, const String& name) {
+        auto* t = new TTimer(form);
+        t->SetInterval(interval);
+        t->SetOnTimer([&log, name](TObject*) { log.push_back(name + "@" + IntToStr(GetTickCount())); });
+        return t;
+    }
+
+    TForm* form;
+};
+
+TEST_F(FormsTest, TimersFireInDueOrderUnderTheVirtualClock) {
+    std::vector<String> log;
+    uint32_t start = GetTickCount();
+    MakeTimer(300, log, "slow");
+    MakeTimer(100, log, "fast");
+    gui::AdvanceTime(650);
+    auto at = [&](const char* name, uint32_t ms) { return String(name) + "@" + IntToStr(start + ms); };
+    EXPECT_EQ(log, (std::vector<String>{at("fast", 100), at("fast", 200), at("slow", 300), at("fast", 300),
+                                        at("fast", 400), at("fast", 500), at("slow", 600), at("fast", 600)}))
+        << "timers due at once fire in the order they were scheduled";
+}
+
+TEST_F(FormsTest, DisabledTimerOrOneWithoutHandlerNeverFires) {
+    std::vector<String> log;
+    TTimer* t = MakeTimer(100, log, "t");
+    t->SetEnabled(false);
+    gui::AdvanceTime(500);
+    EXPECT_TRUE(log.empty());
+    t->SetEnabled(true);
+    gui::AdvanceTime(100);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(FormsTest, ModalFormAnsweredAndTimersRunInsideItsLoop) {
+    std::vector<String> log;
+    MakeTimer(100, log, "t");
+    auto* dialog = new TForm(nullptr);
+    int ticksSeenInside = 0;
+    gui::AnswerModal([&](TCustomForm* f) {
+        EXPECT_EQ(f, dialog);
+        EXPECT_TRUE(f->Modal());
+        gui::AdvanceTime(250);
+        ticksSeenInside = int(log.size());
+        f->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(ticksSeenInside, 2);
+    EXPECT_FALSE(dialog->Visible());
+    delete dialog;
+}
+
+TEST_F(FormsTest, CloseBoxGoesThroughCloseQueryWhichMayRefuse) {
+    bool allow = false;
+    int closes = 0;
+    form->SetOnCloseQuery([&](TObject*, bool& canClose) { canClose = allow; });
+    form->SetOnClose([&](TObject*, TCloseAction&) { ++closes; });
+    form->Show();
+    TInputEvent close;
+    close.kind = TInputEvent::CloseRequest;
+    close.window = form;
+    gui::Headless().Inject(close);
+    gui::Settle();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(closes, 0);
+    allow = true;
+    gui::Headless().Inject(close);
+    gui::Settle();
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(FormsTest, AltF4ClosesTheActiveForm) {
+    form->Show();
+    gui::PressKey(form, VK_F4, {ssAlt});
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(FormsTest, ClosingTheMainFormEndsTheProgram) {
+    Application->SetMainForm(form);
+    form->Show();
+    form->Close();
+    EXPECT_TRUE(Application->Terminated());
+    Application->SetMainForm(nullptr);
+}
+
+TEST_F(FormsTest, FormReleasedFromItsOwnHandlerIsFreedWhenTheLoopIsBack) {
+    auto* other = new TForm(nullptr);
+    bool destroyed = false;
+    other->SetOnDestroy([&](TObject*) { destroyed = true; });
+    other->SetOnClose([&](TObject*, TCloseAction& action) { action = caFree; });
+    other->Show();
+    other->Close();
+    EXPECT_FALSE(destroyed);
+    gui::Settle();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(FormsTest, HintAppearsAfterHintPauseInTheHintColour) {
+    struct Tip : TGraphicControl {
+        using TGraphicControl::TGraphicControl;
+    };
+    auto* tip = new Tip(form);
+    tip->SetBounds(10, 10, 50, 20);
+    tip->SetParent(form);
+    tip->SetHint("First line\r\nSecond line|long text");
+    tip->SetShowHint(true);
+    form->Show();
+    Application->SetHintColor(clAqua);
+    gui::MoveMouseTo(tip, 5, 5);
+    gui::AdvanceTime(Application->HintPause() - 1);
+    EXPECT_TRUE(!Application->HintWindow() || !Application->HintWindow()->Active());
+    gui::AdvanceTime(1);
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_TRUE(hint && hint->Active());
+    EXPECT_EQ(hint->Caption(), "First line\r\nSecond line");
+    EXPECT_PIXEL(hint, 2, hint->ClientHeight() - 2, clAqua);
+    EXPECT_GT(hint->Height(), 2 * hint->Canvas()->TextHeight("X")) << "two lines";
+    Application->SetHintColor(clYellow);
+    EXPECT_PIXEL(hint, 2, hint->ClientHeight() - 2, clYellow) << "a change reaches the shown hint at once";
+    gui::MoveMouseOff();
+    EXPECT_FALSE(hint->Active());
+}
+
+TEST_F(FormsTest, ExceptionInAHandlerReachesHandleExceptionAndTheLoopCarriesOn) {
+    String shown;
+    Application->SetOnException([&](TObject*, const Exception& e) { shown = e.Message(); });
+    std::vector<String> log;
+    auto* boom = new TTimer(form);
+    boom->SetInterval(10);
+    boom->SetOnTimer([&](TObject* t) {
+        static_cast<TTimer*>(t)->SetEnabled(false);
+        throw EConvertError("bad input");
+    });
+    MakeTimer(20, log, "after");
+    gui::AdvanceTime(25);
+    EXPECT_EQ(shown, "bad input");
+    EXPECT_EQ(log.size(), 1u);
+    Application->SetOnException(nullptr);
+}
+
+TEST_F(FormsTest, ScreenshotShowsTheFormWithItsCaption) {
+    form->SetCaption("Screenshot");
+    struct Box : TGraphicControl {
+        using TGraphicControl::TGraphicControl;
+        void Paint() override {
+            Canvas()->Brush()->SetColor(clWhite);
+            Canvas()->Rectangle(ClientRect());
+            Canvas()->TextOut(4, 4, "Hello");
+        }
+    };
+    auto* box = new Box(form);
+    box->SetBounds(20, 20, 100, 40);
+    box->SetParent(form);
+    form->Show();
+    auto path = std::filesystem::temp_directory_path() / "ka_form_screenshot.png";
+    gui::SaveScreenshot(form, path.string());
+    TSurface image = LoadPng(path.string());
+    EXPECT_EQ(image.Width(), 300);
+    EXPECT_EQ(image.Height(), 200);
+    // The active caption starts in navy at the left.
+    EXPECT_EQ(PixelToColor(image.Pixel(6, 10)) & 0xFFFFFF, ColorToRGB(clActiveCaption));
+    std::filesystem::remove(path);
+}
+
+}  // namespace
