@@ -2,7 +2,8 @@
 #pragma once
 #include "platform/WinBase.h"
 
-using FARPROC = intptr_t (*)();
+// No arguments and no result: GCC lets it be cast to any function type without a warning.
+using FARPROC = void (*)();
 
 // A name with a folder is a path (Windows or host). A bare name is looked for, without regard to case,
 // in the program's folder, then the system folder and the Windows folder, then on the host's library path.

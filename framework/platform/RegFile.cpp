@@ -334,7 +334,9 @@ String HexList(const String& bytes, size_t column) {
     return out;
 }
 
-String FormatValue(const TRegValue& v) {
+}  // namespace
+
+String FormatRegValue(const TRegValue& v) {
     String line = (v.Name.empty() ? String("@") : Quote(v.Name)) + "=";
     if (v.Type == REG_SZ && IsPlainText(v.Data)) return line + Quote(v.Data);
     if (v.Type == REG_DWORD && v.Data.size() == 4) {
@@ -348,9 +350,11 @@ String FormatValue(const TRegValue& v) {
     return line + HexList(bytes, line.size());
 }
 
+namespace {
+
 void FormatKey(String& out, const TRegNode& node, const String& keyName) {
     out += "[" + keyName + "]\r\n";
-    for (const TRegValue& v : node.Values()) out += FormatValue(v) + "\r\n";
+    for (const TRegValue& v : node.Values()) out += FormatRegValue(v) + "\r\n";
     out += "\r\n";
     for (const auto& key : node.Keys()) FormatKey(out, *key, keyName + "\\" + key->Name());
 }

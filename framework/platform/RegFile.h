@@ -67,5 +67,7 @@ struct TRegDocument {
 TRegDocument ParseRegText(const String& text);
 // Applies one section to the key at path below root (the section's root name already taken off).
 void ApplyRegSection(TRegNode& root, std::vector<String> path, const TRegSection& section);
+// One value line of a .reg file, without its line end: "name"="text", @=dword:0000002a, "b"=hex:01,02...
+String FormatRegValue(const TRegValue& value);
 // The .reg text (REGEDIT4, CR LF) of node and every key below it, node named keyName.
 String FormatRegText(const TRegNode& node, const String& keyName);

@@ -603,7 +603,10 @@ void TRegIniFile::ReadSectionValues(const String& section, TStrings* strings) {
     InSection(section, false, [&] {
         TStringList names;
         GetValueNames(&names);
-        for (int i = 0; i < names.Count(); ++i) strings->Add(names[i] + "=" + TRegistry::ReadString(names[i]));
+        for (int i = 0; i < names.Count(); ++i) {
+            bool number = GetDataType(names[i]) == rdInteger;
+            strings->Add(names[i] + "=" + (number ? IntToStr(TRegistry::ReadInteger(names[i])) : TRegistry::ReadString(names[i])));
+        }
     });
 }
 

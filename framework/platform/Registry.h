@@ -143,6 +143,7 @@ public:
     void WriteBool(const String& section, const String& ident, bool value);
     void ReadSection(const String& section, TStrings* strings);
     void ReadSections(TStrings* strings);
+    // "name=value" lines; REG_DWORD values as decimal numbers.
     void ReadSectionValues(const String& section, TStrings* strings);
     void EraseSection(const String& section);
     void DeleteKey(const String& section, const String& ident);

@@ -1,0 +1,64 @@
+// The prefix tool run as a user runs it, on the test's prefix.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include "PlatformFixture.h"
+#include "platform/Registry.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs kaprefix on the prefix with the arguments; its standard output lands in output.
+int Kaprefix(std::vector<String> args, String* output = nullptr) {
+    args.insert(args.begin(), {KAPREFIX, "--prefix", PrefixDir()});
+    std::vector<char*> argv;
+    for (String& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    String outFile = PrefixDir() + "/../kaprefix.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, KAPREFIX, &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (output) *output = PlatformTest::ReadFile(outFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST_F(PlatformTest, KaprefixEditsExportsAndImportsTheRegistry) {
+    const String key = "HKCU\\Software\\Tarnix\\KAPack";
+    ASSERT_EQ(Kaprefix({"set", key, "dir", "sz", "C:\\Program Files\\KA Pack\\"}), 0);
+    ASSERT_EQ(Kaprefix({"set", key, "help", "dword", "0x10"}), 0);
+    ASSERT_EQ(Kaprefix({"set", key, "@", "binary", "01,fe"}), 0);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Tarnix\\KAPack", false));
+    EXPECT_EQ(reg.ReadString("dir"), "C:\\Program Files\\KA Pack\\");
+    EXPECT_EQ(reg.ReadInteger("help"), 16);
+    EXPECT_EQ(reg.GetDataSize(""), 2);
+
+    String line;
+    EXPECT_EQ(Kaprefix({"query", key, "dir"}, &line), 0);
+    EXPECT_EQ(line, "\"dir\"=\"C:\\\\Program Files\\\\KA Pack\\\\\"\n");
+    String exported = Root() + "/pack.reg";
+    ASSERT_EQ(Kaprefix({"export", exported, "HKEY_CURRENT_USER\\Software\\Tarnix"}), 0);
+    ASSERT_EQ(Kaprefix({"delete", "HKCU\\Software\\Tarnix"}), 0);
+    EXPECT_FALSE(reg.ValueExists("dir")) << "the key is gone";
+    ASSERT_EQ(Kaprefix({"import", exported}), 0);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Tarnix\\KAPack", false));
+    EXPECT_EQ(reg.ReadInteger("help"), 16);
+    ASSERT_EQ(Kaprefix({"delete", key, "help"}), 0);
+    EXPECT_FALSE(reg.ValueExists("help"));
+
+    EXPECT_EQ(Kaprefix({"query", "HKEY_NOWHERE\\X"}), 1);
+    EXPECT_EQ(Kaprefix({"delete", "HKCU"}), 1);
+    EXPECT_EQ(Kaprefix({"set", key, "n", "dword", "many"}), 1);
+    EXPECT_EQ(Kaprefix({"frobnicate"}), 2);
+    String path;
+    EXPECT_EQ(Kaprefix({"path", "c:\\windows\\system"}, &path), 0);
+    EXPECT_EQ(path, DriveC() + "/WINDOWS/SYSTEM\n");
+}
