@@ -266,6 +266,8 @@ bool TryStrToFloat(const String& s, Extended& value) {
     return !std::isinf(value);
 }
 
+int64_t Round(Extended x) { return int64_t(std::nearbyint(x)); }
+
 Extended StrToFloat(const String& s) {
     Extended v;
     if (!TryStrToFloat(s, v)) throw EConvertError(Format(ResStr::InvalidFloat, {s}));

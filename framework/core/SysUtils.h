@@ -96,6 +96,8 @@ bool TryStrToInt(const String& s, int32_t& value);
 String FloatToStr(Extended value);
 Extended StrToFloat(const String& s);
 bool TryStrToFloat(const String& s, Extended& value);
+// The nearest integer, halves to even (Round(2.5) = 2, Round(3.5) = 4).
+int64_t Round(Extended x);
 
 String UpperCase(const String& s);       // ASCII letters only
 String LowerCase(const String& s);       // ASCII letters only
