@@ -318,9 +318,7 @@ public:
     }
     void SetObject(TObject* instance, TPersistent* source) const override {
         if constexpr (K == TPropKind::Object) {
-            auto* typed = dynamic_cast<T>(source);
-            if (source && !typed) throw EPropertyError(ResStr::InvalidPropertyValue);
-            Put(instance, typed);
+            if (!PutIfOfClass(instance, source)) throw EPropertyError(ResStr::InvalidPropertyValue);
         } else {
             TPropInfo::SetObject(instance, source);
         }
@@ -331,10 +329,7 @@ public:
     }
     bool SetComponent(TObject* instance, TComponent* value) const override {
         if constexpr (K == TPropKind::Component) {
-            auto* typed = dynamic_cast<T>(value);
-            if (value && !typed) return false;
-            Put(instance, typed);
-            return true;
+            return PutIfOfClass(instance, value);
         } else {
             return TPropInfo::SetComponent(instance, value);
         }
@@ -370,6 +365,14 @@ public:
 private:
     T Get(TObject* instance) const { return std::invoke(getter_, Instance<C>(instance)); }
     void Put(TObject* instance, T value) const { std::invoke(setter_, Instance<C>(instance), std::move(value)); }
+    // Stores value when it is of the property's class, or nullptr; false otherwise.
+    template <class P>
+    bool PutIfOfClass(TObject* instance, P* value) const {
+        auto* typed = dynamic_cast<T>(value);
+        if (value && !typed) return false;
+        Put(instance, typed);
+        return true;
+    }
     int64_t SetLimit() const {
         const TEnumInfo* info = EnumInfo();
         size_t count = info ? info->Names().size() : 64;
@@ -479,10 +482,11 @@ public:
     TClassBuilder& Color(const String& name, G getter, S setter, Options... options) {
         return Property(name, getter, setter, Idents(ColorIdents), options...);
     }
-    // Binary data: read(C&, TStream&) loads it, write(C&, TStream&) saves it.
+    // Binary data: read loads it from a stream, write saves it; both are member functions or
+    // callables taking the instance and a TStream& or TStream*.
     template <class R, class W, class... Options>
     TClassBuilder& Binary(const String& name, R read, W write, Options... options) {
-        auto prop = std::make_unique<typinfo_detail::TBinaryProp<C>>(name, read, write);
+        auto prop = std::make_unique<typinfo_detail::TBinaryProp<C>>(name, StreamHandler(read), StreamHandler(write));
         (prop->Configure(options), ...);
         info_->AddProperty(std::move(prop));
         return *this;
@@ -518,6 +522,12 @@ public:
     bool Done() const { return true; }
 
 private:
+    template <class F>
+    static typename typinfo_detail::TBinaryProp<C>::Handler StreamHandler(F f) {
+        if constexpr (std::is_invocable_v<F, C&, TStream&>) return f;
+        else return [f](C& instance, TStream& stream) { std::invoke(f, instance, &stream); };
+    }
+
     TClassInfo* info_;
 };
 

@@ -1,6 +1,8 @@
 // Builds components from a parsed form file and checks files against the registry.
 #include "streaming/FormReader.h"
 
+#include <algorithm>
+
 #include "core/Collection.h"
 #include "core/Resources.h"
 
@@ -78,6 +80,7 @@ private:
         TComponent* owner;
         String name, path;
         int line;
+        std::vector<TCollection*> within;  // the collections whose items hold target
     };
 
     void BeginLoading(TComponent* component) {
@@ -199,7 +202,7 @@ private:
             case TPropKind::Component:
                 require(TFormValueKind::Ident);
                 if (SameText(v.Text, "nil")) prop.SetComponent(target, nullptr);
-                else fixups_.push_back({target, &prop, owner, v.Text, path, v.Line});
+                else fixups_.push_back({target, &prop, owner, v.Text, path, v.Line, collections_});
                 break;
             case TPropKind::Binary: {
                 require(TFormValueKind::Binary);
@@ -230,15 +233,20 @@ private:
     }
 
     void ReadCollection(TCollection& collection, const TFormValue& v, const String& path, TComponent* owner) {
+        // Items read before (the property given twice) go away with their pending references.
+        std::erase_if(fixups_, [&](const Fixup& f) { return std::find(f.within.begin(), f.within.end(), &collection) != f.within.end(); });
         collection.BeginUpdate();
+        collections_.push_back(&collection);
         try {
             collection.Clear();
             for (size_t i = 0; i < v.Elements.size(); ++i)
                 ReadProperties(collection.Add(), v.Elements[i].Properties, Format("%s[%d]", {path, i}), owner);
         } catch (...) {
+            collections_.pop_back();
             collection.EndUpdate();
             throw;
         }
+        collections_.pop_back();
         collection.EndUpdate();
     }
 
@@ -265,6 +273,7 @@ private:
     TComponent* root_;
     std::vector<TComponent*> loaded_;
     std::vector<Fixup> fixups_;
+    std::vector<TCollection*> collections_;  // being read, outermost first
 };
 
 // ---- checking --------------------------------------------------------------------------------

@@ -7,59 +7,11 @@
 
 namespace {
 
-const char* const EveryKind = R"(object Form1: TTestForm
-  Tag = 7
-  object Comp1: TTestComponent
-    Number = -42
-    Flags = 4294967295
-    Big = -9223372036854775808
-    Small = 255
-    Medium = $FFFF
-    Active = False
-    Shape = tsTriangle
-    Shapes = [tsCircle, TSTRIANGLE]
-    Caption = 'It''s'#13#10'two lines' +
-      ' continued'
-    Ratio = 1.5E3
-    Scale = -0.25
-    Color = clTestRed
-    Font.Color = 12345
-    Font.Size = 12
-    Font.Name = 'Mono'
-    Font.Style = [tsSquare]
-    Lines.Strings = (
-      'first'
-      ''
-      'third')
-    Picture.Data = {
-      03000000 41 42
-      43}
-    Items = <
-      item
-        Caption = 'one'
-      end
-      item
-        Width = 80
-      end>
-    Buddy = Panel1
-    OnClick = Comp1Click
-    OnText = TextChanged
-  end
-  object Panel1: TTestPanel
-    Caption = 'panel'
-    object Inner: TTestComponent
-      Caption = 'inner'
-      Buddy = Form1.Comp1
-    end
-  end
-end
-)";
-
 struct Loaded : ::testing::Test {
     TTestForm form{nullptr};
     void SetUp() override {
         TTestComponent::loadOrder.clear();
-        ReadComponentFromText(&form, EveryKind);
+        ReadComponentFromText(&form, EveryKindForm);
     }
     TTestComponent* Inner() { return static_cast<TTestComponent*>(form.FindComponent("Inner")); }
 };
@@ -92,6 +44,7 @@ TEST_F(Loaded, EveryPropertyKindArrives) {
     EXPECT_EQ(c->Items()->Items(0)->Caption(), "one");
     EXPECT_EQ(c->Items()->Items(0)->Width(), 50);
     EXPECT_EQ(c->Items()->Items(1)->Width(), 80);
+    EXPECT_EQ(c->Items()->Items(1)->Buddy(), Inner()) << "a collection item refers to a later, nested component";
     EXPECT_EQ(c->Buddy(), form.Panel1) << "a reference to a component declared later";
     EXPECT_EQ(Inner()->Buddy(), c) << "a reference qualified by the root's name";
 }
@@ -122,6 +75,32 @@ TEST_F(Loaded, LoadedRunsInCreationOrderWithEverythingInPlace) {
     EXPECT_EQ(Inner()->seen.buddy, "Comp1");
     for (TComponent* c : {static_cast<TComponent*>(&form), static_cast<TComponent*>(form.Comp1), static_cast<TComponent*>(Inner())})
         EXPECT_FALSE(c->ComponentState().Contains(csLoading)) << c->Name();
+}
+
+TEST(FormReader, ACollectionGivenTwiceKeepsOnlyTheLastItemsAndTheirReferences) {
+    TTestForm form(nullptr);
+    ReadComponentFromText(&form, R"(object F: TTestForm
+  object Comp1: TTestComponent
+    Items = <
+      item
+        Buddy = Later
+      end>
+    Items = <
+      item
+        Caption = 'second'
+      end
+      item
+        Buddy = Comp1
+      end>
+  end
+  object Later: TTestComponent
+  end
+end)");
+    TTestItems* items = form.Comp1->Items();
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(items->Items(0)->Caption(), "second");
+    EXPECT_EQ(items->Items(0)->Buddy(), nullptr);
+    EXPECT_EQ(items->Items(1)->Buddy(), form.Comp1);
 }
 
 TEST(FormReader, CreatesTheRootFromTheFilesClass) {
@@ -236,7 +215,7 @@ TEST(FormResources, AFormWithoutAFileIsAnError) {
 }
 
 TEST(FormCheck, FindsUnknownClassesAndPropertiesWithoutCreatingAnything) {
-    EXPECT_NO_THROW(CheckFormTree(ParseForm(EveryKind)));
+    EXPECT_NO_THROW(CheckFormTree(ParseForm(EveryKindForm)));
     EXPECT_NO_THROW(CheckFormTree(ParseForm("object F: TUnknownForm\n  Anything = 1\nend"))) << "an unknown root class is not checked";
     EXPECT_THROW(CheckFormTree(ParseForm("object F: TTestForm\n  object C: TTestComponent\n    Lines.Nope = 1\n  end\nend")),
                  EParserError);

@@ -6,7 +6,7 @@
 
 namespace {
 
-// What the reader test's file becomes: defaults gone, names normalised, data and strings joined.
+// What the every-kind form becomes: names normalised, hex and continued strings joined.
 const char* const Written = R"(object Form1: TTestForm
   Tag = 7
   object Comp1: TTestComponent
@@ -38,6 +38,7 @@ const char* const Written = R"(object Form1: TTestForm
       end
       item
         Width = 80
+        Buddy = Inner
       end>
     Buddy = Panel1
     OnClick = Comp1Click
@@ -53,9 +54,9 @@ const char* const Written = R"(object Form1: TTestForm
 end
 )";
 
-TEST(FormWriter, WritesOnlyWhatDiffersAndReadsBackTheSame) {
+TEST(FormWriter, WritesACanonicalFileThatReadsBackTheSame) {
     TTestForm first(nullptr);
-    ReadComponentFromText(&first, Written);
+    ReadComponentFromText(&first, EveryKindForm);
     String text = WriteComponentToText(&first);
     EXPECT_EQ(text, Written);
 
@@ -64,6 +65,31 @@ TEST(FormWriter, WritesOnlyWhatDiffersAndReadsBackTheSame) {
     EXPECT_EQ(WriteComponentToText(&second), text) << "read -> write -> read is stable";
     second.Comp1->OnClick()(second.Comp1);
     EXPECT_EQ(second.calls, (std::vector<String>{"click Comp1"})) << "event names survive the round trip";
+}
+
+TEST(FormWriter, ValuesEqualToTheirDefaultsAreOmitted) {
+    TTestForm form(nullptr);
+    ReadComponentFromText(&form, R"(object F: TTestForm
+  Tag = 0
+  object Comp1: TTestComponent
+    Caption = ''
+    Active = True
+    Number = 0
+    Color = clTestFace
+    Font.Size = 8
+    Font.Style = []
+    Lines.Strings = ()
+    Items = <>
+    Buddy = nil
+  end
+  object Panel1: TTestPanel
+    Number = 5
+  end
+end)");
+    EXPECT_EQ(WriteComponentToText(&form),
+              "object F: TTestForm\n  object Comp1: TTestComponent\n    Caption = ''\n  end\n"
+              "  object Panel1: TTestPanel\n    Caption = ''\n  end\nend\n")
+        << "only the property without a default stays; the panel's re-declared default applies";
 }
 
 TEST(FormWriter, WhatCannotBeNamedIsLeftOut) {

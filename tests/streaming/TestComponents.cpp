@@ -5,6 +5,55 @@
 
 std::vector<String> TTestComponent::loadOrder;
 
+const char* const EveryKindForm = R"(object Form1: TTestForm
+  Tag = 7
+  object Comp1: TTestComponent
+    Number = -42
+    Flags = 4294967295
+    Big = -9223372036854775808
+    Small = 255
+    Medium = $FFFF
+    Active = False
+    Shape = tsTriangle
+    Shapes = [tsCircle, TSTRIANGLE]
+    Caption = 'It''s'#13#10'two lines' +
+      ' continued'
+    Ratio = 1.5E3
+    Scale = -0.25
+    Color = clTestRed
+    Font.Color = 12345
+    Font.Size = 12
+    Font.Name = 'Mono'
+    Font.Style = [tsSquare]
+    Lines.Strings = (
+      'first'
+      ''
+      'third')
+    Picture.Data = {
+      03000000 41 42
+      43}
+    Items = <
+      item
+        Caption = 'one'
+      end
+      item
+        Width = 80
+        Buddy = Inner
+      end>
+    Buddy = Panel1
+    OnClick = Comp1Click
+    OnText = TextChanged
+  end
+  object Panel1: TTestPanel
+    Caption = 'panel'
+    object Inner: TTestComponent
+      Caption = 'inner'
+      Buddy = Form1.Comp1
+    end
+  end
+end
+)";
+
 void TTestFont::Assign(TPersistent* source) {
     auto* font = dynamic_cast<TTestFont*>(source);
     if (!font) return TPersistent::Assign(source);
@@ -18,16 +67,16 @@ void TTestPicture::ReadData(TStream& stream) {
     bytes_ = stream.ReadString(int32_t(size));
 }
 
-void TTestPicture::WriteData(TStream& stream) const {
+void TTestPicture::WriteData(TStream* stream) const {
     uint32_t size = uint32_t(bytes_.size());
-    stream.WriteBuffer(&size, 4);
-    stream.WriteString(bytes_);
+    stream->WriteBuffer(&size, 4);
+    stream->WriteString(bytes_);
 }
 
 void TTestItem::Assign(TPersistent* source) {
     auto* item = dynamic_cast<TTestItem*>(source);
     if (!item) return TPersistent::Assign(source);
-    caption_ = item->caption_, width_ = item->width_;
+    caption_ = item->caption_, width_ = item->width_, buddy_ = item->buddy_;
 }
 
 TTestComponent::TTestComponent(TComponent* owner)
@@ -64,6 +113,7 @@ const bool registered =
     RegisterClass<TTestItem, TCollectionItem>()
         .Property("Caption", &TTestItem::Caption, &TTestItem::SetCaption, Default(""))
         .Property("Width", &TTestItem::Width, &TTestItem::SetWidth, Default(50))
+        .Property("Buddy", &TTestItem::Buddy, &TTestItem::SetBuddy)
         .Done() &&
     RegisterClass<TTestComponent, TComponent>("Test Page")
         .Property("Number", &TTestComponent::Number, &TTestComponent::SetNumber, Default(0))

@@ -9,6 +9,7 @@ inline constexpr TTestColor clTestRed = 0x0000FF, clTestFace = 0x8000000F;
 enum TTestShape { tsCircle, tsSquare, tsTriangle };
 using TTestShapes = Set<TTestShape>;
 using TTextEvent = std::function<void(TObject* Sender, const String& Text)>;
+class TTestComponent;
 
 class TTestFont : public TPersistent {
 public:
@@ -35,8 +36,9 @@ public:
     const String& Bytes() const { return bytes_; }
     void SetBytes(const String& b) { bytes_ = b; }
     bool HasData() const { return !bytes_.empty(); }
+    // One takes a reference and one a pointer: both forms register.
     void ReadData(TStream& stream);
-    void WriteData(TStream& stream) const;
+    void WriteData(TStream* stream) const;
 
 private:
     String bytes_;
@@ -49,11 +51,14 @@ public:
     void SetCaption(const String& c) { caption_ = c, Changed(false); }
     int32_t Width() const { return width_; }
     void SetWidth(int32_t w) { width_ = w, Changed(false); }
+    TTestComponent* Buddy() const { return buddy_; }
+    void SetBuddy(TTestComponent* b) { buddy_ = b; }
     void Assign(TPersistent* source) override;
 
 private:
     String caption_;
     int32_t width_ = 50;
+    TTestComponent* buddy_ = nullptr;
 };
 
 class TTestItems : public TCollection {
@@ -164,3 +169,6 @@ public:
     void Comp1Click(TObject* sender) { calls.push_back("click " + static_cast<TComponent*>(sender)->Name()); }
     void TextChanged(TObject*, const String& text) { calls.push_back("text " + text); }
 };
+
+// A form with a value of every kind, each differing from its default, written loosely.
+extern const char* const EveryKindForm;

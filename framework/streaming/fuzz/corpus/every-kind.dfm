@@ -31,6 +31,7 @@ object Form1: TTestForm
       end
       item
         Width = 80
+        Buddy = Inner
       end>
     Buddy = Panel1
     OnClick = Comp1Click
