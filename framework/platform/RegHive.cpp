@@ -71,7 +71,8 @@ void TRegHive::Refresh() {
     if (loaded_ && now == stamp_) return;
     tree_ = TRegNode();
     String text;
-    if (now.Size >= 0 && ReadWholeFile(file_, text)) {
+    unreadable_ = now.Size >= 0 && !ReadWholeFile(file_, text);
+    if (now.Size >= 0 && !unreadable_) {
         for (const TRegSection& section : ParseRegText(text).Sections) {
             std::vector<String> path = SplitKeyPath(section.Key);
             if (!SameText(path[0], rootName_)) continue;
@@ -108,7 +109,8 @@ LONG TRegHive::Modify(const std::function<LONG(TRegNode&)>& change) {
     THiveLock lock(SiblingFile(file_, ".lock"));
     if (!lock.Held()) return WriteError(errno);
     Refresh();
-    LONG result = change(tree_);
+    // Saving over a file that could not be read would lose everything in it.
+    LONG result = unreadable_ ? LONG(ERROR_ACCESS_DENIED) : change(tree_);
     if (result == ERROR_SUCCESS) result = Save();
     // A change that was not saved must not linger in memory: read the file again next time.
     if (result != ERROR_SUCCESS) loaded_ = false;

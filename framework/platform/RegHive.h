@@ -38,6 +38,7 @@ private:
     TRegNode tree_;
     TStamp stamp_;
     bool loaded_ = false;
+    bool unreadable_ = false;  // the file is there but could not be read
 };
 
 // The hive of the current prefix: HKEY_LOCAL_MACHINE in system.reg, HKEY_CURRENT_USER in user.reg.

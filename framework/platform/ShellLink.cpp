@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cwchar>
+#include <utility>
 #include "platform/Prefix.h"
 #include "platform/StringBuffer.h"
 
@@ -382,3 +383,20 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD, REFIID iid, voi
 }
 
 void CoTaskMemFree(void* memory) { std::free(memory); }
+
+HRESULT OleCheck(HRESULT result) {
+    if (SUCCEEDED(result)) return result;
+    static const std::pair<HRESULT, const char*> texts[] = {
+        {E_NOTIMPL, "Not implemented"},
+        {E_NOINTERFACE, "No such interface supported"},
+        {E_POINTER, "Invalid pointer"},
+        {E_FAIL, "Unspecified error"},
+        {E_INVALIDARG, "The parameter is incorrect"},
+        {CLASS_E_NOAGGREGATION, "Class does not support aggregation (or class object is remote)"},
+        {REGDB_E_CLASSNOTREG, "Class not registered"},
+        {CO_E_NOTINITIALIZED, "CoInitialize has not been called"},
+    };
+    for (const auto& [code, text] : texts)
+        if (code == result) throw EOleSysError(text, result);
+    throw EOleSysError("OLE error " + IntToHex(uint32_t(result), 8), result);
+}

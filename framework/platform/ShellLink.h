@@ -1,6 +1,7 @@
 // Shell links: the COM-shaped shell-link object (IShellLinkA, IPersistFile) and the .lnk file format.
 #pragma once
 #include <string>
+#include "core/SysUtils.h"
 #include "platform/WinBase.h"
 
 using HRESULT = int32_t;
@@ -91,6 +92,18 @@ public:
 protected:
     ~IPersistFile() = default;
 };
+
+// The error of a failed COM call, carrying its HRESULT; the message is the system's text for the code.
+class EOleSysError : public Exception {
+public:
+    EOleSysError(const String& message, HRESULT errorCode) : Exception(message), errorCode_(errorCode) {}
+    HRESULT ErrorCode() const { return errorCode_; }
+
+private:
+    HRESULT errorCode_;
+};
+// Raises EOleSysError when result is a failure code; returns result otherwise.
+HRESULT OleCheck(HRESULT result);
 
 // The COM library of the calling thread: objects can be created between CoInitialize and CoUninitialize.
 HRESULT CoInitialize(void* reserved);
