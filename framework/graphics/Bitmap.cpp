@@ -21,27 +21,20 @@ private:
     TBitmap* bitmap_;
 };
 
-TBitmap::TBitmap() { Adopt(std::make_unique<TBitmapImage>()); }
+TBitmap::TBitmap() = default;
 
 TBitmap::~TBitmap() = default;
 
-void TBitmap::Adopt(std::unique_ptr<TBitmapImage> image) {
-    image->SetShared(true);
-    image_ = std::move(image);
-}
-
 void TBitmap::Assign(TPersistent* source) {
-    if (!source) {
-        Adopt(std::make_unique<TBitmapImage>());
-        return Changed();
-    }
     auto* bitmap = dynamic_cast<TBitmap*>(source);
-    if (!bitmap) return TGraphic::Assign(source);
+    if (source && !bitmap) return TGraphic::Assign(source);
     if (bitmap == this) return;
-    Adopt(bitmap->image_->Clone());
-    transparentMode_ = bitmap->transparentMode_;
-    transparentColor_ = bitmap->transparentColor_;
-    TGraphic::SetTransparent(bitmap->Transparent());
+    image_.Reset(bitmap ? bitmap->image_->Clone() : std::make_unique<TBitmapImage>());
+    if (bitmap) {
+        transparentMode_ = bitmap->transparentMode_;
+        transparentColor_ = bitmap->transparentColor_;
+        TGraphic::SetTransparent(bitmap->Transparent());
+    }
     Changed();
 }
 
@@ -97,20 +90,13 @@ void TBitmap::SetTransparentColor(TColor color) {
 }
 
 void TBitmap::SetHandle(HBITMAP handle) {
-    auto* image = GdiObjectAs<TBitmapImage>(handle);
-    if (image == image_.get()) return;
-    if (!image) Adopt(std::make_unique<TBitmapImage>());
-    else if (image->Shared()) Adopt(image->Clone());
-    else Adopt(std::unique_ptr<TBitmapImage>(image));
-    Changed();
+    if (image_.Take(handle)) Changed();
 }
 
 HBITMAP TBitmap::ReleaseHandle() {
-    TBitmapImage* image = image_.release();
-    image->SetShared(false);
-    Adopt(std::make_unique<TBitmapImage>());
+    HBITMAP handle = image_.Release();
     Changed();
-    return image;
+    return handle;
 }
 
 void TBitmap::LoadFromStream(TStream* stream) {
@@ -126,7 +112,7 @@ void TBitmap::LoadFromStream(TStream* stream) {
     } else if (got > 0) {
         ReadBmp(*stream, *image);
     }
-    Adopt(std::move(image));
+    image_.Reset(std::move(image));
     Changed();
 }
 

@@ -41,7 +41,7 @@ public:
 
     // The bitmap's own handle, valid while the bitmap keeps it. Setting a handle takes the bitmap behind
     // it over (a copy when another bitmap owns it).
-    HBITMAP Handle() { return image_.get(); }
+    HBITMAP Handle() { return image_.Get(); }
     void SetHandle(HBITMAP handle);
     // Gives up the handle to the caller (who frees it with DeleteObject) and becomes empty.
     HBITMAP ReleaseHandle();
@@ -60,9 +60,8 @@ protected:
 
 private:
     friend class TBitmapCanvas;
-    void Adopt(std::unique_ptr<TBitmapImage> image);
 
-    std::unique_ptr<TBitmapImage> image_;
+    TOwnedObject<TBitmapImage> image_;
     std::unique_ptr<TCanvas> canvas_;
     TTransparentMode transparentMode_ = tmAuto;
     TColor transparentColor_ = clDefault;

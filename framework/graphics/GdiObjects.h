@@ -1,6 +1,7 @@
 // Handles of drawing objects (fonts, bitmaps, icons) and the logical font that describes a font.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "core/Types.h"
 #include "core/WinDefs.h"
 
@@ -66,6 +67,41 @@ template <class T>
 T* GdiObjectAs(HANDLE handle) {
     return dynamic_cast<T*>(GdiObjectFromHandle(handle));
 }
+
+// The picture object a graphic owns, marked Shared while owned so that DeleteObject leaves it alone.
+template <class T>
+class TOwnedObject {
+public:
+    TOwnedObject() { Reset(std::make_unique<T>()); }
+    T* operator->() const { return object_.get(); }
+    T& operator*() const { return *object_; }
+    T* Get() const { return object_.get(); }
+
+    void Reset(std::unique_ptr<T> object) {
+        object->SetShared(true);
+        object_ = std::move(object);
+    }
+    // Takes over the object behind handle: itself when nobody owns it, else a copy; an empty object for
+    // a handle that names none. False when handle already is the owned object.
+    bool Take(HANDLE handle) {
+        T* object = GdiObjectAs<T>(handle);
+        if (object == object_.get()) return false;
+        if (!object) Reset(std::make_unique<T>());
+        else if (object->Shared()) Reset(object->Clone());
+        else Reset(std::unique_ptr<T>(object));
+        return true;
+    }
+    // Hands the object to the caller, who frees it, and starts over with an empty one.
+    T* Release() {
+        T* object = object_.release();
+        object->SetShared(false);
+        Reset(std::make_unique<T>());
+        return object;
+    }
+
+private:
+    std::unique_ptr<T> object_;
+};
 
 class TFontObject : public TGdiObject {
 public:

@@ -152,24 +152,15 @@ void TIconImage::Draw(TCanvas* canvas, const TRect& rect) const {
 
 // ---- TIcon -----------------------------------------------------------------------------------
 
-TIcon::TIcon() { Adopt(std::make_unique<TIconImage>()); }
+TIcon::TIcon() = default;
 
 TIcon::~TIcon() = default;
 
-void TIcon::Adopt(std::unique_ptr<TIconImage> image) {
-    image->SetShared(true);
-    image_ = std::move(image);
-}
-
 void TIcon::Assign(TPersistent* source) {
-    if (!source) {
-        Adopt(std::make_unique<TIconImage>());
-        return Changed();
-    }
     auto* icon = dynamic_cast<TIcon*>(source);
-    if (!icon) return TGraphic::Assign(source);
+    if (source && !icon) return TGraphic::Assign(source);
     if (icon == this) return;
-    Adopt(icon->image_->Clone());
+    image_.Reset(icon ? icon->image_->Clone() : std::make_unique<TIconImage>());
     Changed();
 }
 
@@ -178,20 +169,13 @@ void TIcon::SetWidth(int) { throw EInvalidGraphic("Cannot change the size of an 
 void TIcon::SetHeight(int) { throw EInvalidGraphic("Cannot change the size of an icon"); }
 
 void TIcon::SetHandle(HICON handle) {
-    auto* image = GdiObjectAs<TIconImage>(handle);
-    if (image == image_.get()) return;
-    if (!image) Adopt(std::make_unique<TIconImage>());
-    else if (image->Shared()) Adopt(image->Clone());
-    else Adopt(std::unique_ptr<TIconImage>(image));
-    Changed();
+    if (image_.Take(handle)) Changed();
 }
 
 HICON TIcon::ReleaseHandle() {
-    TIconImage* image = image_.release();
-    image->SetShared(false);
-    Adopt(std::make_unique<TIconImage>());
+    HICON handle = image_.Release();
     Changed();
-    return image;
+    return handle;
 }
 
 void TIcon::LoadFromStream(TStream* stream) {
@@ -221,7 +205,7 @@ void TIcon::LoadFromStream(TStream* stream) {
     } catch (const EReadError&) {
         throw EInvalidGraphic(invalidIcon);
     }
-    Adopt(std::move(icon));
+    image_.Reset(std::move(icon));
     Changed();
 }
 

@@ -30,7 +30,7 @@ public:
     // Icons are always drawn through their mask.
     void SetTransparent(bool) override {}
 
-    HICON Handle() { return image_.get(); }
+    HICON Handle() { return image_.Get(); }
     // Takes the icon behind handle over (a copy when another icon owns it).
     void SetHandle(HICON handle);
     HICON ReleaseHandle();
@@ -43,9 +43,7 @@ protected:
     void Draw(TCanvas* canvas, const TRect& rect) override { image_->Draw(canvas, rect); }
 
 private:
-    void Adopt(std::unique_ptr<TIconImage> image);
-
-    std::unique_ptr<TIconImage> image_;
+    TOwnedObject<TIconImage> image_;
 };
 
 // A 32 × 32 icon showing what kind of file fileName is: a folder (a name ending in a separator), a
