@@ -2,10 +2,10 @@
 #include "platform/WinBase.h"
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include "platform/Prefix.h"
@@ -58,8 +58,10 @@ public:
 
     // Opens or creates the name; false when it existed already.
     bool Open(const String& name) {
-        String dir = EnsurePrefix() + "/.mutex";
-        mkdir(dir.c_str(), 0755);
+        // Only the lock folder is made: a mutex may be created at start-up, before the program chose its prefix.
+        String dir = PrefixDir() + "/.mutex";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
         String file = dir + "/" + EncodeName(name);
         ownerFile_ = file + ".owner";
         int guard = open((file + ".guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

@@ -262,7 +262,7 @@ TEST_F(PlatformTest, ChangesOfAnotherProcessAreSeen) {
 TEST_F(PlatformTest, ImportAndExportRegFiles) {
     std::vector<String> errors = RegImportText(
         "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tarnix\\KAPack]\r\n\"dir\"=\"C:\\\\KA\\\\\"\r\n"
-        "[HKLM\\Software\\Borland\\Delphi\\4.0]\r\n\"Delphi 4\"=\"C:\\\\Delphi4\\\\Bin\\\\delphi32.exe\"\r\n"
+        "[HKLM\\Software\\Vendor\\Tool\\4.0]\r\n\"Tool 4\"=\"C:\\\\Tool4\\\\Bin\\\\tool32.exe\"\r\n"
         "[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n");
     EXPECT_TRUE(errors.empty());
     TRegistry reg;
@@ -272,11 +272,11 @@ TEST_F(PlatformTest, ImportAndExportRegFiles) {
     ASSERT_TRUE(reg.OpenKey(".TXT", false));
     EXPECT_EQ(reg.ReadString(""), "txtfile");
 
-    String exported = RegExportText(HKEY_LOCAL_MACHINE, "software\\borland");
+    String exported = RegExportText(HKEY_LOCAL_MACHINE, "software\\vendor");
     EXPECT_EQ(exported,
-              "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Borland]\r\n\r\n"
-              "[HKEY_LOCAL_MACHINE\\Software\\Borland\\Delphi]\r\n\r\n"
-              "[HKEY_LOCAL_MACHINE\\Software\\Borland\\Delphi\\4.0]\r\n\"Delphi 4\"=\"C:\\\\Delphi4\\\\Bin\\\\delphi32.exe\"\r\n\r\n");
+              "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Vendor]\r\n\r\n"
+              "[HKEY_LOCAL_MACHINE\\Software\\Vendor\\Tool]\r\n\r\n"
+              "[HKEY_LOCAL_MACHINE\\Software\\Vendor\\Tool\\4.0]\r\n\"Tool 4\"=\"C:\\\\Tool4\\\\Bin\\\\tool32.exe\"\r\n\r\n");
     EXPECT_THROW(RegExportText(HKEY_CURRENT_USER, "Software\\Nothing"), ERegistryException);
 
     errors = RegImportText("REGEDIT4\n[HKEY_NOWHERE\\X]\n\"a\"=\"1\"\n[HKEY_CURRENT_USER\\Software\\Y]\n");
