@@ -7,7 +7,9 @@
 namespace {
 
 constexpr const char* invalidBitmap = "Bitmap image is not valid";
+// Limits that keep a hostile header from asking for gigabytes.
 constexpr int maxSide = 32768;
+constexpr int64_t maxPixels = int64_t(1) << 26;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(invalidBitmap); }
 
@@ -35,7 +37,9 @@ std::vector<uint32_t> ReadColors(TStream& s, uint32_t count, int entrySize) {
 }
 
 void CheckInfo(const TDibInfo& info) {
-    if (info.Width <= 0 || info.Height <= 0 || info.Width > maxSide || info.Height > maxSide) Invalid();
+    if (info.Width <= 0 || info.Height <= 0 || info.Width > maxSide || info.Height > maxSide ||
+        int64_t(info.Width) * info.Height > maxPixels)
+        Invalid();
     bool ok = false;
     switch (info.Compression) {
         case BI_RGB: ok = info.Bits == 1 || info.Bits == 4 || info.Bits == 8 || info.Bits == 16 || info.Bits == 24 ||
@@ -192,6 +196,8 @@ TDibInfo ReadDibInfo(TStream& s) {
 
 void ReadDibPixels(TStream& s, const TDibInfo& info, TBitmapImage& image) {
     if (info.Compression == BI_RLE8 || info.Compression == BI_RLE4) return ReadRleRows(s, info, image);
+    int64_t rowBytes = (int64_t(info.Width) * info.Bits + 31) / 32 * 4;
+    if (s.Size() - s.Position() < rowBytes * info.Height) Invalid();
     switch (info.Bits) {
         case 1: return ReadRawRows(s, info, pf1bit, image);
         case 4: return ReadRawRows(s, info, pf4bit, image);

@@ -17,6 +17,10 @@ TSurface ReadPng(TStream& stream, std::vector<uint8_t>* alpha) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
         throw EInvalidGraphic(String("PNG image is not valid: ") + image.message);
+    if (image.width > 32768 || image.height > 32768 || uint64_t(image.width) * image.height > (uint64_t(1) << 26)) {
+        png_image_free(&image);
+        throw EInvalidGraphic("PNG image is too large");
+    }
     image.format = PNG_FORMAT_BGRA;
     TSurface surface(int(image.width), int(image.height));
     // BGRA bytes are 0xAARRGGBB words on this little-endian host.
