@@ -28,6 +28,13 @@ std::map<String, TIntegerIdents>& IntegerIdents() {
     return idents;
 }
 
+// Name lookups run for every property a form file sets: compare without building upper-case copies.
+bool SameName(const String& a, const String& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+           });
+}
+
 int Depth(const TClassInfo* info) {
     int depth = 0;
     for (; info; info = info->Parent()) ++depth;
@@ -54,7 +61,7 @@ String TEnumInfo::Name(int64_t value) const {
 
 bool TEnumInfo::Value(const String& name, int64_t& value) const {
     for (size_t i = 0; i < names_.size(); ++i)
-        if (SameText(names_[i], name)) {
+        if (SameName(names_[i], name)) {
             value = int64_t(i);
             return true;
         }
@@ -142,7 +149,7 @@ bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
 const TPropInfo* TClassInfo::FindProperty(const String& name) const {
     for (const TClassInfo* c = this; c; c = c->Parent())
         for (auto& p : c->properties_)
-            if (SameText(p->Name(), name)) return p.get();
+            if (SameName(p->Name(), name)) return p.get();
     return nullptr;
 }
 
@@ -152,7 +159,7 @@ std::vector<const TPropInfo*> TClassInfo::Properties() const {
     std::vector<const TPropInfo*> result;
     for (const TClassInfo* c : chain)
         for (auto& p : c->properties_) {
-            auto same = std::find_if(result.begin(), result.end(), [&](const TPropInfo* r) { return SameText(r->Name(), p->Name()); });
+            auto same = std::find_if(result.begin(), result.end(), [&](const TPropInfo* r) { return SameName(r->Name(), p->Name()); });
             if (same != result.end()) *same = p.get();
             else result.push_back(p.get());
         }
@@ -162,14 +169,14 @@ std::vector<const TPropInfo*> TClassInfo::Properties() const {
 const TMethodInfo* TClassInfo::FindMethod(const String& name) const {
     for (const TClassInfo* c = this; c; c = c->Parent())
         for (auto& m : c->methods_)
-            if (SameText(m.Name, name)) return &m;
+            if (SameName(m.Name, name)) return &m;
     return nullptr;
 }
 
 const TFieldInfo* TClassInfo::FindField(const String& name) const {
     for (const TClassInfo* c = this; c; c = c->Parent())
         for (auto& f : c->fields_)
-            if (SameText(f.Name, name)) return &f;
+            if (SameName(f.Name, name)) return &f;
     return nullptr;
 }
 

@@ -54,7 +54,7 @@ public:
     void Load(const TFormObject& tree) {
         BeginLoading(root_);
         try {
-            if (root_->Name().empty() && !tree.Name.empty()) Guard(tree.Name, tree.Line, [&] { root_->SetName(tree.Name); });
+            if (root_->Name().empty() && !tree.Name.empty()) Guard(tree.Name, tree.Line, [&] { root_->SetName(UniqueRootName(tree.Name)); });
             ReadObject(tree, root_, root_);
             FixupReferences();
         } catch (...) {
@@ -82,6 +82,14 @@ private:
         int line;
         std::vector<TCollection*> within;  // the collections whose items hold target
     };
+
+    // A second form of one class under the same owner is named Form1_1, Form1_2...
+    String UniqueRootName(const String& name) const {
+        TComponent* owner = root_->Owner();
+        String unique = name;
+        for (int i = 1; owner && owner->FindComponent(unique); ++i) unique = Format("%s_%d", {name, i});
+        return unique;
+    }
 
     void BeginLoading(TComponent* component) {
         component->SetLoading(true);

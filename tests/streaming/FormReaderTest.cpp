@@ -103,6 +103,17 @@ end)");
     EXPECT_EQ(items->Items(1)->Buddy(), form.Comp1);
 }
 
+TEST(FormReader, ASecondRootOfTheSameOwnerGetsAFreeName) {
+    TComponent application(nullptr);
+    const char* text = "object Form1: TTestForm\nend";
+    std::unique_ptr<TComponent> first(CreateComponentFromText(text, &application));
+    std::unique_ptr<TComponent> second(CreateComponentFromText(text, &application));
+    std::unique_ptr<TComponent> third(CreateComponentFromText(text, &application));
+    EXPECT_EQ(first->Name(), "Form1");
+    EXPECT_EQ(second->Name(), "Form1_1");
+    EXPECT_EQ(third->Name(), "Form1_2");
+}
+
 TEST(FormReader, CreatesTheRootFromTheFilesClass) {
     std::unique_ptr<TComponent> root(CreateComponentFromText("object Solo: TTestPanel\n  Number = 9\nend"));
     auto* panel = dynamic_cast<TTestPanel*>(root.get());
