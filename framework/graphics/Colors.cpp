@@ -3,6 +3,7 @@
 
 #include <array>
 #include "core/SysUtils.h"
+#include "core/TypInfo.h"
 
 namespace {
 
@@ -85,6 +86,16 @@ constexpr ColorName colorNames[] = {
     {clNone, "clNone"},
     {clDefault, "clDefault"},
 };
+
+// Form files write colours by these names.
+const bool colorIdentsRegistered = RegisterIntegerIdents(
+    ColorIdents, [](int64_t value, String& ident) { return ColorToIdent(TColor(value), ident); },
+    [](const String& ident, int64_t& value) {
+        TColor color;
+        if (!IdentToColor(ident, color)) return false;
+        value = color;
+        return true;
+    });
 
 }  // namespace
 

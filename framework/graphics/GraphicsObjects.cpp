@@ -1,6 +1,7 @@
 // Font, pen and brush.
 #include "graphics/GraphicsObjects.h"
 
+#include "core/TypInfo.h"
 #include "graphics/Gdi.h"
 
 void TGraphicsObject::Changed() {
@@ -77,3 +78,48 @@ void TBrush::Assign(TPersistent* source) {
     color_ = brush->color_, style_ = brush->style_;
     Changed();
 }
+
+// ---- published properties --------------------------------------------------------------------
+
+namespace {
+
+const bool registered =
+    RegisterIntegerIdents("TFontCharset", {{"ANSI_CHARSET", 0},        {"DEFAULT_CHARSET", 1},
+                                           {"SYMBOL_CHARSET", 2},      {"MAC_CHARSET", 77},
+                                           {"SHIFTJIS_CHARSET", 128},  {"HANGEUL_CHARSET", 129},
+                                           {"JOHAB_CHARSET", 130},     {"GB2312_CHARSET", 134},
+                                           {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161},
+                                           {"TURKISH_CHARSET", 162},   {"VIETNAMESE_CHARSET", 163},
+                                           {"HEBREW_CHARSET", 177},    {"ARABIC_CHARSET", 178},
+                                           {"BALTIC_CHARSET", 186},    {"RUSSIAN_CHARSET", 204},
+                                           {"THAI_CHARSET", 222},      {"EASTEUROPE_CHARSET", 238},
+                                           {"OEM_CHARSET", 255}}) &&
+    RegisterEnum<TFontStyle>({"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}) &&
+    RegisterEnum<TFontPitch>({"fpDefault", "fpVariable", "fpFixed"}) &&
+    RegisterEnum<TPenStyle>({"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}) &&
+    RegisterEnum<TPenMode>({"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                            "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                            "pmNotMask", "pmXor", "pmNotXor"}) &&
+    RegisterEnum<TBrushStyle>({"bsSolid", "bsClear"}) &&
+    // A stored font always writes its look in full; Size follows from Height and is not stored.
+    RegisterClass<TFont, TPersistent>()
+        .Property("Charset", &TFont::Charset, &TFont::SetCharset, Idents("TFontCharset"))
+        .Color("Color", &TFont::Color, &TFont::SetColor)
+        .Property("Height", &TFont::Height, &TFont::SetHeight)
+        .Property("Name", &TFont::Name, &TFont::SetName)
+        .Property("Pitch", &TFont::Pitch, &TFont::SetPitch, Default(fpDefault))
+        .Property("Size", &TFont::Size, &TFont::SetSize, Stored([](TFont&) { return false; }))
+        .Property("Style", &TFont::Style, &TFont::SetStyle)
+        .Done() &&
+    RegisterClass<TPen, TPersistent>()
+        .Color("Color", &TPen::Color, &TPen::SetColor, Default(clBlack))
+        .Property("Mode", &TPen::Mode, &TPen::SetMode, Default(pmCopy))
+        .Property("Style", &TPen::Style, &TPen::SetStyle, Default(psSolid))
+        .Property("Width", &TPen::Width, &TPen::SetWidth, Default(1))
+        .Done() &&
+    RegisterClass<TBrush, TPersistent>()
+        .Color("Color", &TBrush::Color, &TBrush::SetColor, Default(clWhite))
+        .Property("Style", &TBrush::Style, &TBrush::SetStyle, Default(bsSolid))
+        .Done();
+
+}  // namespace

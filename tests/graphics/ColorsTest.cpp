@@ -1,6 +1,7 @@
 // Colours, their names, and the font, pen and brush objects.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "core/TypInfo.h"
 #include "graphics/Gdi.h"
 
 namespace {
@@ -96,6 +97,28 @@ TEST(Font, TakesOverAHandleWithItsExactWeightAndEscapement) {
     EXPECT_STREQ(back.lfFaceName, "TEditRevFont123");
     EXPECT_TRUE(DeleteObject(handle));
     EXPECT_EQ(GetObject(handle, sizeof back, &back), 0) << "deleted";
+}
+
+TEST(Font, PublishesItsLookForFormFiles) {
+    const TClassInfo& info = FindClass("TFont");
+    std::vector<String> names, stored;
+    TFont font;
+    font.SetStyle(fsBold);
+    for (const TPropInfo* p : info.Properties()) {
+        names.push_back(p->Name());
+        if (p->IsStored(&font)) stored.push_back(p->Name());
+    }
+    EXPECT_EQ(names, (std::vector<String>{"Charset", "Color", "Height", "Name", "Pitch", "Size", "Style"}));
+    EXPECT_EQ(stored, (std::vector<String>{"Charset", "Color", "Height", "Name", "Style"}));
+    EXPECT_EQ(info.FindProperty("Style")->GetOrd(&font), int64_t(TFontStyles(fsBold).Bits()));
+    String ident;
+    ASSERT_NE(FindIntegerIdents(ColorIdents), nullptr);
+    EXPECT_TRUE(FindIntegerIdents(ColorIdents)->ToIdent(int64_t(clWindowText), ident));
+    EXPECT_EQ(ident, "clWindowText");
+    int64_t charset = 0;
+    EXPECT_TRUE(FindIntegerIdents("TFontCharset")->ToInt("default_charset", charset));
+    EXPECT_EQ(charset, DEFAULT_CHARSET);
+    EXPECT_EQ(FindClass("TPen").FindProperty("Mode")->EnumNames().Names()[pmXor], "pmXor");
 }
 
 TEST(PenAndBrush, DefaultsAndChanges) {
