@@ -2,6 +2,7 @@
 #include "KAInstall.h"
 
 #include "core/TypInfo.h"
+#include "ui/Menus.h"
 
 // ---- TKAGradient -----------------------------------------------------------------------------
 
@@ -119,6 +120,7 @@ const bool registered =
         .Color("StartColor", &TKAGradient::StartColor, &TKAGradient::SetStartColor, Default(clBlue))
         .Color("EndColor", &TKAGradient::EndColor, &TKAGradient::SetEndColor, Default(clBlack))
         .Property("Steps", &TKAGradient::Steps, &TKAGradient::SetSteps, Default(uint16_t(100)))
+        .Property("PopupMenu", &TKAGradient::PopupMenu, &TKAGradient::SetPopupMenu)
         .Done();
 
 }  // namespace

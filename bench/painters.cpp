@@ -1,0 +1,91 @@
+// Speed of the pack's painters: rendering each gradient style at 1920 × 1080 and repainting it from
+// its buffer, and one scroll tick of the skin label, each next to a plain fill of the same surface.
+#include <benchmark/benchmark.h>
+#include "KAInstall.h"
+#include "KALabels.h"
+#include "testing/GuiDriver.h"
+
+namespace {
+
+constexpr int W = 1920, H = 1080;
+
+// Opens the gradient's buffer bookkeeping, to render again on every paint.
+class Gradient : public TKAGradient {
+public:
+    using TKAGradient::TKAGradient;
+    void Render() {
+        BufferWidth = 0;
+        Paint();
+    }
+    void PaintFromBuffer() { Paint(); }
+};
+
+// A shown form on the headless backend for the controls to paint on.
+struct Screen {
+    Screen(int width, int height) {
+        gui::Reset();
+        form = new TForm(nullptr);
+        form->SetBounds(0, 0, width + 20, height + 40);
+        form->Show();
+    }
+    ~Screen() { delete form; }
+    TForm* form;
+};
+
+void PlainFill(benchmark::State& state, int width, int height) {
+    TBitmap bitmap;
+    bitmap.SetSize(width, height);
+    TCanvas* canvas = bitmap.Canvas();
+    bool odd = false;
+    for (auto _ : state) {
+        canvas->Brush()->SetColor((odd = !odd) ? clBlue : clNavy);
+        canvas->FillRect(Rect(0, 0, width, height));
+    }
+}
+
+void BM_PlainFill1080p(benchmark::State& state) { PlainFill(state, W, H); }
+BENCHMARK(BM_PlainFill1080p);
+
+Gradient* NewGradient(Screen& screen, TGradStyle style) {
+    auto* g = new Gradient(screen.form);
+    g->SetAlign(alNone);
+    g->SetBounds(0, 0, W, H);
+    g->SetParent(screen.form);
+    g->SetStyle(style);
+    return g;
+}
+
+void BM_GradientRender(benchmark::State& state) {
+    Screen screen(W, H);
+    Gradient* g = NewGradient(screen, TGradStyle(state.range(0)));
+    for (auto _ : state) g->Render();
+    const char* names[] = {"grFilled", "grEllipse", "grHorizontal", "grVertical", "grPyramid", "grMount"};
+    state.SetLabel(names[state.range(0)]);
+}
+BENCHMARK(BM_GradientRender)->DenseRange(grFilled, grMount)->Unit(benchmark::kMillisecond);
+
+void BM_GradientRepaintFromBuffer(benchmark::State& state) {
+    Screen screen(W, H);
+    Gradient* g = NewGradient(screen, grEllipse);
+    for (auto _ : state) g->PaintFromBuffer();
+}
+BENCHMARK(BM_GradientRepaintFromBuffer)->Unit(benchmark::kMillisecond);
+
+// The showcase's label: 100 × 12, stretched, 27 characters scrolling.
+void BM_SkinLabelTick(benchmark::State& state) {
+    Screen screen(100, 12);
+    auto* label = new TKAWinampLabel(screen.form);
+    label->SetParent(screen.form);
+    label->SetWaitOnEnd(0);
+    label->SetText("This is a winamp like label");
+    gui::Settle();
+    for (auto _ : state) label->TimerTick(nullptr);
+}
+BENCHMARK(BM_SkinLabelTick);
+
+void BM_PlainFillLabel(benchmark::State& state) { PlainFill(state, 100, 12); }
+BENCHMARK(BM_PlainFillLabel);
+
+}  // namespace
+
+BENCHMARK_MAIN();
