@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,16 @@ public:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    // What a command run through the shell prints (tests ask outside tools such as lnkinfo).
+    static String CommandOutput(const String& command) {
+        String out;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+            pclose(p);
+        }
+        return out;
     }
 
 protected:

@@ -1,5 +1,4 @@
 // Shell links: the shell-link object written as a shortcut program does, the file read back by us and by lnkinfo.
-#include <cstdio>
 #include "PlatformFixture.h"
 #include "platform/FileSys.h"
 #include "platform/ShellLink.h"
@@ -22,16 +21,6 @@ HRESULT CreateShortcut(const String& target, const String& args, const String& w
     }
     link->Release();
     return hr;
-}
-
-String CommandOutput(const String& command) {
-    String out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
 }
 
 class ShellLinkTest : public PlatformTest {
