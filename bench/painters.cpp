@@ -77,7 +77,7 @@ void BM_SkinLabelTick(benchmark::State& state) {
     auto* label = new TKAWinampLabel(screen.form);
     label->SetParent(screen.form);
     label->SetWaitOnEnd(0);
-    label->SetText("This is a winamp like label");
+    label->SetText("Scrolling text in skin font");
     gui::Settle();
     for (auto _ : state) label->TimerTick(nullptr);
 }

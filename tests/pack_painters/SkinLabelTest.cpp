@@ -262,7 +262,7 @@ TEST_F(SkinLabelTest, StoredLabelWritesEveryPropertyAndReadsBackItsText) {
     auto* stored = new TKAWinampLabel(form);
     stored->SetName("Skin1");
     stored->SetParent(form);
-    stored->SetText("This is a winamp like label");
+    stored->SetText("Scrolling text in skin font");
     String text = WriteComponentToText(form);
     for (const char* name : {"Active", "Stretch", "Scroll_By", "Scroll_Interval", "WaitOnEnd", "Skin.Data", "Color",
                              "Text"})
@@ -272,7 +272,7 @@ TEST_F(SkinLabelTest, StoredLabelWritesEveryPropertyAndReadsBackItsText) {
     ReadComponentFromText(&copy, text);
     auto* read = dynamic_cast<TKAWinampLabel*>(copy.FindComponent("Skin1"));
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->Text(), "This is a winamp like label");
+    EXPECT_EQ(read->Text(), "Scrolling text in skin font");
     EXPECT_EQ(read->Skin()->Width(), 155);
 }
 
@@ -283,7 +283,7 @@ TEST_F(SkinLabelTest, StretchedLabelsShowTheirTextBitmapScaledOverAGradient) {
     backdrop->SetParent(form);
     backdrop->SendToBack();
     label->SetBounds(20, 20, 100, 12);
-    label->SetText("This is a winamp like label");
+    label->SetText("Scrolling text in skin font");
     auto* large = new Probe(form);
     large->SetParent(form);
     large->SetBounds(20, 60, 260, 24);
