@@ -193,8 +193,8 @@ void DrawRadioButton(TCanvas* canvas, int x, int y, bool checked, bool enabled, 
             if (!((row == 4 || row == 7) && (col == 4 || col == 7))) canvas->SetPixels(x + col, y + row, dot);
 }
 
-void DrawArrowButton(TCanvas* canvas, const TRect& rect, int direction, bool pressed, bool enabled) {
-    TRect inner = DrawButtonFace(canvas, rect, pressed, false);
+void DrawArrowButton(TCanvas* canvas, const TRect& rect, int direction, bool pressed, bool enabled, bool flat) {
+    TRect inner = DrawButtonFace(canvas, rect, pressed, false, flat);
     int cx = (inner.Left + inner.Right) / 2, cy = (inner.Top + inner.Bottom) / 2;
     int size = std::max(2, std::min(inner.Width(), inner.Height()) / 4);
     auto draw = [&](int ox, int oy, TColor color) {

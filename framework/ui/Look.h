@@ -32,6 +32,6 @@ void DrawCaptionBar(TCanvas* canvas, const TRect& rect, const String& title, boo
 // The 13 × 13 box of a check box and the round one of a radio button.
 void DrawCheckBox(TCanvas* canvas, int x, int y, bool checked, bool enabled, bool flat);
 void DrawRadioButton(TCanvas* canvas, int x, int y, bool checked, bool enabled, bool flat);
-// A scroll-bar arrow or thumb button.
-void DrawArrowButton(TCanvas* canvas, const TRect& rect, int direction, bool pressed, bool enabled);
+// A scroll-bar arrow or thumb button; flat draws the face without its bevel.
+void DrawArrowButton(TCanvas* canvas, const TRect& rect, int direction, bool pressed, bool enabled, bool flat = false);
 inline constexpr int arLeft = 0, arUp = 1, arRight = 2, arDown = 3;
