@@ -129,6 +129,8 @@ struct BadCase {
     const char* message;  // expected in full, line included
 };
 
+void PrintTo(const BadCase& k, std::ostream* os) { *os << k.what; }
+
 class Malformed : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(Malformed, RaisesTheErrorWithItsLine) {
