@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 BUILD_DIR=build scripts/build.sh
-exec build/tools/uidemo/uidemo "$@"
+exec build/Demo/showcase "$@"
