@@ -741,10 +741,17 @@ void TApplication::PopupContextMenu(TControl*, TPopupMenu* menu, TPoint screen) 
 // ---- input -----------------------------------------------------------------------------------
 
 TCustomForm* TApplication::InputForm(TWinControl* window) const {
-    // While a modal form runs, only it and windows above it (menus, hints) take input.
+    // While a modal form runs, only it and windows above it (menus, hints, a modal form it opened)
+    // take input.
     auto* form = dynamic_cast<TCustomForm*>(window);
+    if (!form) return nullptr;
+    const auto& shown = WindowManager().ShownWindows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (*it == form) return form;
+        if (auto* f = dynamic_cast<TCustomForm*>(*it); f && f->Modal()) return nullptr;
+    }
     for (TCustomForm* f : Screen->forms_)
-        if (f->Modal() && f != form && form) return nullptr;
+        if (f->Modal() && f != form) return nullptr;
     return form;
 }
 
@@ -998,6 +1005,7 @@ const bool registered =
     RegisterClass<TCustomForm, TWinControl>()
         .Property("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption, Default(String()))
         .Color("Color", &TCustomForm::Color, &TCustomForm::SetColor, Default(clBtnFace), Stored(&TCustomForm::IsColorStored))
+        .Property("ParentColor", &TCustomForm::ParentColor, &TCustomForm::SetParentColor, Default(false))
         .Property("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible, Default(false))
         .Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth, Stored(false))
         .Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight, Stored(false))

@@ -1,0 +1,73 @@
+// The demonstration window, loaded from its form file and used through the pointer.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include "Unit1.h"
+#include "testing/GuiDriver.h"
+
+namespace {
+
+class ShowcaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui::Reset();
+        form = NewForm<TForm1>(nullptr);
+        form->Show();
+        gui::Settle();
+    }
+    void TearDown() override { delete form; }
+
+    // Screenshots go where SHOWCASE_SHOTS says, so a person can look at them.
+    void Shot(const String& name) {
+        if (const char* dir = std::getenv("SHOWCASE_SHOTS")) gui::SaveScreen(String(dir) + "/" + name + ".png");
+    }
+
+    TForm1* form;
+};
+
+TEST_F(ShowcaseTest, FormFileBuildsTheWindowAsDesigned) {
+    EXPECT_EQ(form->BorderStyle(), bsDialog);
+    EXPECT_EQ(form->ClientWidth(), 516);
+    EXPECT_EQ(form->ClientHeight(), 350);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
+    EXPECT_EQ(form->KALabel1->ColorOnEnter(), clPurple);
+    EXPECT_EQ(form->KAListbox1->Items()->Count(), 6);
+    EXPECT_EQ(form->KACombobox1->Items()->Count(), 8);
+    EXPECT_EQ(form->KACombobox1->Text(), "type text here");
+    EXPECT_TRUE(form->KAScrollBar1->AutoCtl3d());
+    EXPECT_FALSE(form->KAScrollBar1->Ctl3D());
+    EXPECT_EQ(form->KASplitter1->Color(), clRed);
+    EXPECT_EQ(form->KAStaticText1->ColorOnEnter(), clGreen);
+    EXPECT_NE(form->PageControl1->Hint().find("\r\nthis hint is multiline"), String::npos);
+    EXPECT_GT(form->KAListbox1->MaxItemWidth(), form->KAListbox1->ClientWidth()) << "the last line is wider than the box";
+}
+
+TEST_F(ShowcaseTest, HoveringTheStandardPageChangesFontsAndHintColour) {
+    gui::MoveMouseTo(form->KAButton1, 10, 10);
+    EXPECT_TRUE(form->KAButton1->Font()->Style().Contains(fsBold));
+    Shot("standard-button");
+    gui::MoveMouseTo(form->KALabel1, 2, 2);
+    EXPECT_FALSE(form->KAButton1->Font()->Style().Contains(fsBold));
+    EXPECT_EQ(form->KALabel1->Font()->Color(), clPurple);
+    Shot("standard-label");
+    gui::MoveMouseOff();
+    EXPECT_EQ(form->KALabel1->Font()->Color(), clWindowText);
+}
+
+TEST_F(ShowcaseTest, AdditionalPageShowsItsControls) {
+    form->PageControl1->SetActivePage(form->TabSheet2);
+    gui::MoveMouseTo(form->KASpeedButton1, 10, 10);
+    EXPECT_TRUE(form->KASpeedButton1->Font()->Style().Contains(fsBold));
+    gui::MoveMouseTo(form->KAStaticText1, 2, 2);
+    EXPECT_EQ(form->KAStaticText1->Font()->Color(), clGreen);
+    Shot("additional");
+}
+
+TEST_F(ShowcaseTest, MultiLineHintOfThePageControl) {
+    gui::MoveMouseTo(form->PageControl1, 200, 8);
+    gui::AdvanceTime(Application->HintPause());
+    ASSERT_TRUE(Application->HintWindow() && Application->HintWindow()->Active());
+    EXPECT_EQ(Application->HintWindow()->Caption(), form->PageControl1->Hint());
+}
+
+}  // namespace
