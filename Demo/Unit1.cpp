@@ -24,5 +24,9 @@ const bool registered = RegisterClass<TForm1, TForm>()
                             .Field("KASpeedButton1", &TForm1::KASpeedButton1)
                             .Field("KABitBtn1", &TForm1::KABitBtn1)
                             .Field("KAStaticText1", &TForm1::KAStaticText1)
+                            .Field("TabSheet4", &TForm1::TabSheet4)
+                            .Field("KAGradient1", &TForm1::KAGradient1)
+                            .Field("TabSheet5", &TForm1::TabSheet5)
+                            .Field("KAWinampLabel1", &TForm1::KAWinampLabel1)
                             .Done();
 }

@@ -1,6 +1,8 @@
 // Unit1: the window of the demonstration program, one page per group of the pack's components.
 #pragma once
 #include "KAAdditional.h"
+#include "KAInstall.h"
+#include "KALabels.h"
 #include "KAStandard.h"
 #include "ui/ComCtrls.h"
 #include "ui/Forms.h"
@@ -28,6 +30,10 @@ public:
     TKASpeedButton* KASpeedButton1 = nullptr;
     TKABitBtn* KABitBtn1 = nullptr;
     TKAStaticText* KAStaticText1 = nullptr;
+    TTabSheet* TabSheet4 = nullptr;
+    TKAGradient* KAGradient1 = nullptr;
+    TTabSheet* TabSheet5 = nullptr;
+    TKAWinampLabel* KAWinampLabel1 = nullptr;
 };
 
 extern TForm1* Form1;

@@ -70,4 +70,29 @@ TEST_F(ShowcaseTest, MultiLineHintOfThePageControl) {
     EXPECT_EQ(Application->HintWindow()->Caption(), form->PageControl1->Hint());
 }
 
+TEST_F(ShowcaseTest, GradientPageShowsTheDefaultBlueToBlackGradientOverTheWholePage) {
+    form->PageControl1->SetActivePage(form->TabSheet4);
+    TKAGradient* g = form->KAGradient1;
+    EXPECT_EQ(g->BoundsRect(), form->TabSheet4->ClientRect());
+    EXPECT_EQ(GetBValue(gui::PixelAt(g, 0, 5)), 255);
+    EXPECT_LT(GetBValue(gui::PixelAt(g, g->Width() - 1, 5)), 5);
+    EXPECT_EQ(gui::PixelAt(g, 0, 5), gui::PixelAt(g, 0, g->Height() - 1)) << "bands run top to bottom";
+    Shot("gradient");
+}
+
+TEST_F(ShowcaseTest, SkinLabelScrollsItsTextOnTheLabelsPage) {
+    form->PageControl1->SetActivePage(form->TabSheet5);
+    TKAWinampLabel* label = form->KAWinampLabel1;
+    auto row = [&] {
+        std::vector<TColor> pixels;
+        for (int x = 0; x < label->Width(); ++x) pixels.push_back(gui::PixelAt(label, x, label->Height() / 2));
+        return pixels;
+    };
+    auto before = row();
+    EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](TColor c) { return c != clBlack; })) << "text is drawn";
+    gui::AdvanceTime(300);
+    EXPECT_NE(row(), before) << "the text moved";
+    Shot("labels");
+}
+
 }  // namespace
