@@ -278,6 +278,11 @@ void TControl::Loaded() {
     }
 }
 
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == reinterpret_cast<TComponent*>(popupMenu_)) popupMenu_ = nullptr;
+}
+
 void TControl::Resize() {
     if (onResize_) onResize_(this);
 }

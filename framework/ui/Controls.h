@@ -195,6 +195,7 @@ public:
     bool IsControlVisibleForHover() const { return visible_ && !ComponentState().Contains(csDesigning); }
 
     void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
     // Whether form files store these: only what the control does not take from its parent.
     bool IsColorStored() const { return !parentColor_; }
     bool IsFontStored() const { return !parentFont_; }
