@@ -12,3 +12,6 @@ inline constexpr unsigned MB_DEFBUTTON1 = 0x000, MB_DEFBUTTON2 = 0x100, MB_DEFBU
 int ShowMessageBox(const String& text, const String& caption, unsigned flags);
 void ShowMessage(const String& text);
 void MessageBeep(unsigned type);
+
+// The file, colour and directory dialogs.
+#include "ui/FileDialogs.h"
