@@ -11,6 +11,7 @@ public:
     explicit TBitmapCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
 
 protected:
+    bool HasTarget() const override { return true; }
     TSurface& Target(bool forWriting) override { return bitmap_->image_->Pixels(forWriting); }
     void Changed() override {
         TCanvas::Changed();

@@ -89,10 +89,7 @@ TCanvas* TCanvas::FromHandle(HDC dc) {
 
 // ---- the device ------------------------------------------------------------------------------
 
-TSurface& TCanvas::Target(bool) {
-    if (!surface_) throw EInvalidOperation("Canvas does not allow drawing");
-    return *surface_;
-}
+TSurface& TCanvas::Target(bool) { return *surface_; }
 
 void TCanvas::Changed() {
     if (onChange_) onChange_(this);
@@ -103,12 +100,15 @@ void TCanvas::Finish(const Device& d) {
     if (d.host != this) Changed();
 }
 
-TCanvas::Device TCanvas::Open(bool forWriting) {
+TCanvas* TCanvas::DeviceCanvas() {
     TCanvas* dc = this;
-    while (dc->device_) {
-        dc = FromHandle(dc->device_);
-        if (!dc) throw EInvalidOperation("Canvas does not allow drawing");
-    }
+    while (dc && dc->device_) dc = FromHandle(dc->device_);
+    return dc && dc->HasTarget() ? dc : nullptr;
+}
+
+TCanvas::Device TCanvas::Open(bool forWriting) {
+    TCanvas* dc = DeviceCanvas();
+    if (!dc) throw EInvalidOperation("Canvas does not allow drawing");
     TSurface& surface = dc->Target(forWriting);
     return {&surface, dc->origin_, IntersectRect(dc->clip_, surface.Bounds()), dc};
 }
@@ -116,16 +116,12 @@ TCanvas::Device TCanvas::Open(bool forWriting) {
 TPoint TCanvas::DeviceOrigin() const { return origin_; }
 
 TRect TCanvas::ClipRect() {
-    TRect clip = clip_;
-    if (surface_ || device_) {
-        Device d = Open(false);
-        clip = d.clip;
-        return OffsetRect(clip, -d.origin.X, -d.origin.Y);
-    }
-    return OffsetRect(clip, -origin_.X, -origin_.Y);
+    if (!DeviceCanvas()) return OffsetRect(clip_, -origin_.X, -origin_.Y);
+    Device d = Open(false);
+    return OffsetRect(d.clip, -d.origin.X, -d.origin.Y);
 }
 
-TRect TCanvas::DeviceBounds() { return Open(false).surface->Bounds(); }
+TRect TCanvas::DeviceBounds() { return DeviceCanvas() ? Open(false).surface->Bounds() : TRect{}; }
 
 HDC TCanvas::Handle() {
     RequireTextState();

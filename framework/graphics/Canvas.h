@@ -51,7 +51,7 @@ public:
     void SetDeviceClip(const TRect& clip) { clip_ = clip; }
     // What drawing may touch, in logical coordinates.
     TRect ClipRect();
-    // The whole surface drawn on, in surface pixels.
+    // The whole surface drawn on, in surface pixels; empty when there is none.
     TRect DeviceBounds();
 
     // Pixels outside the clip read as CLR_INVALID and ignore writes.
@@ -120,14 +120,19 @@ public:
     static TCanvas* FromHandle(HDC dc);
 
 protected:
+    // Whether there is a surface to draw on.
+    virtual bool HasTarget() const { return surface_ != nullptr; }
     // What drawing goes to: the surface made current for reading or writing (a bitmap syncs its pixel
-    // store here). Raises EInvalidOperation when there is none.
+    // store here). Asked only when HasTarget.
     virtual TSurface& Target(bool forWriting);
     // After every change of pixels.
     virtual void Changed();
 
 private:
     struct Device;
+    // The canvas whose surface drawing lands on (this one or its device context's); nullptr for none.
+    TCanvas* DeviceCanvas();
+    // Raises EInvalidOperation when there is nothing to draw on.
     Device Open(bool forWriting);
     void Finish(const Device& device);
     void RequireTextState();

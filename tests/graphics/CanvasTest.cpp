@@ -231,6 +231,10 @@ TEST(Canvas, DrawingNeedsSomethingToDrawOn) {
     TCanvas canvas;
     EXPECT_THROW(canvas.FillRect(Rect(0, 0, 1, 1)), EInvalidOperation);
     EXPECT_GT(canvas.TextWidth("measuring needs no surface"), 0);
+    EXPECT_EQ(canvas.DeviceBounds(), TRect{});
+    auto paper = Paper(3, 2);
+    EXPECT_EQ(paper->Canvas()->ClipRect(), Rect(0, 0, 3, 2));
+    EXPECT_EQ(paper->Canvas()->DeviceBounds(), Rect(0, 0, 3, 2));
 }
 
 TEST(Canvas, DrawingOnABitmapReportsItsChange) {
