@@ -25,7 +25,8 @@ int Sample(int i, int n, int m, bool mirrored) {
     return mirrored ? m - 1 - j : j;
 }
 
-void RopRow(uint32_t* d, const uint32_t* s, int n, DWORD rop, uint32_t pattern) {
+// Source and destination rows never overlap: copies within one surface go through a separate block.
+void RopRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, DWORD rop, uint32_t pattern) {
     switch (rop) {
         case SRCCOPY: std::memcpy(d, s, size_t(n) * 4); break;
         case SRCAND: for (int i = 0; i < n; ++i) d[i] &= s[i]; break;
@@ -74,6 +75,8 @@ void StretchBlocks(TSurface& dest, TBlock to, const TSurface& source, TBlock fro
             std::memcpy(d, prevRow, size_t(n) * 4);
         } else if (contiguous) {
             RopRow(d, srow + cols[first], n, rop, pattern);
+        } else if (rop == SRCCOPY) {
+            for (int k = 0; k < n; ++k) d[k] = srow[cols[first + size_t(k)]];
         } else {
             for (int k = 0; k < n; ++k) gathered[size_t(k)] = srow[cols[first + size_t(k)]];
             RopRow(d, gathered.data(), n, rop, pattern);
