@@ -38,6 +38,24 @@ void TButtonGlyph::SetNumGlyphs(int n) {
     Changed();
 }
 
+void TButtonGlyph::SetLayout(TButtonLayout l) {
+    if (l == layout_) return;
+    layout_ = l;
+    Changed();
+}
+
+void TButtonGlyph::SetMargin(int v) {
+    if (v == margin_ || v < -1) return;
+    margin_ = v;
+    Changed();
+}
+
+void TButtonGlyph::SetSpacing(int v) {
+    if (v == spacing_) return;
+    spacing_ = v;
+    Changed();
+}
+
 void TButtonGlyph::Changed() {
     if (onChange_) onChange_(nullptr);
 }
@@ -68,8 +86,9 @@ void TButtonGlyph::DrawImage(TCanvas* canvas, int x, int y, TButtonState state) 
     }
 }
 
-TRect TButtonGlyph::Draw(TCanvas* canvas, const TRect& client, TPoint offset, const String& caption,
-                         TButtonLayout layout, int margin, int spacing, TButtonState state) {
+TRect TButtonGlyph::Draw(TCanvas* canvas, const TRect& client, const String& caption, TButtonState state) {
+    TButtonLayout layout = layout_;
+    int margin = margin_, spacing = spacing_;
     TSize glyph = glyph_->Empty() ? TSize{} : TSize{glyph_->Width() / numGlyphs_, glyph_->Height()};
     TRect measured = Rect(0, 0, 0, 0);
     if (!caption.empty()) canvas->DrawText(caption, measured, DT_SINGLELINE | DT_CALCRECT);
@@ -85,7 +104,7 @@ TRect TButtonGlyph::Draw(TCanvas* canvas, const TRect& client, TPoint offset, co
         glyphAt = room - margin - glyphLength;
         textAt = glyphAt - spacing - textLength;
     }
-    int cx = client.Left + offset.X, cy = client.Top + offset.Y;
+    int cx = client.Left, cy = client.Top;
     TPoint glyphPos, textPos;
     if (across) {
         glyphPos = {cx + glyphAt, cy + (client.Height() - glyph.cy) / 2};
@@ -110,31 +129,13 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {
     glyph_.SetOnChange([this](TObject*) { Invalidate(); });
 }
 
-void TBitBtn::SetLayout(TButtonLayout l) {
-    if (l == layout_) return;
-    layout_ = l;
-    Invalidate();
-}
-
-void TBitBtn::SetMargin(int v) {
-    if (v == margin_ || v < -1) return;
-    margin_ = v;
-    Invalidate();
-}
-
-void TBitBtn::SetSpacing(int v) {
-    if (v == spacing_) return;
-    spacing_ = v;
-    Invalidate();
-}
-
 void TBitBtn::WMPaint(TMessage& m) {
     auto* canvas = reinterpret_cast<TCanvas*>(m.WParam);
     if (!canvas) return;
     TRect face = DrawButtonFace(canvas, ClientRect(), Pressed(), IsActive());
     canvas->Font()->Assign(Font());
     TButtonState state = !Enabled() ? bsDisabled : Pressed() ? bsDown : bsUp;
-    glyph_.Draw(canvas, face, Point(0, 0), Caption(), layout_, margin_, spacing_, state);
+    glyph_.Draw(canvas, face, Caption(), state);
     if (Focused()) DrawFocusRect(canvas, Rect(face.Left + 2, face.Top + 2, face.Right - 2, face.Bottom - 2));
 }
 
@@ -193,24 +194,6 @@ void TSpeedButton::SetTransparent(bool v) {
     Invalidate();
 }
 
-void TSpeedButton::SetLayout(TButtonLayout l) {
-    if (l == layout_) return;
-    layout_ = l;
-    Invalidate();
-}
-
-void TSpeedButton::SetMargin(int v) {
-    if (v == margin_ || v < -1) return;
-    margin_ = v;
-    Invalidate();
-}
-
-void TSpeedButton::SetSpacing(int v) {
-    if (v == spacing_) return;
-    spacing_ = v;
-    Invalidate();
-}
-
 void TSpeedButton::Paint() {
     TCanvas* canvas = Canvas();
     TRect r = ClientRect();
@@ -231,7 +214,7 @@ void TSpeedButton::Paint() {
         if (pressed) r = OffsetRect(r, 1, 1);
     }
     canvas->Font()->Assign(Font());
-    glyph_.Draw(canvas, r, Point(0, 0), Caption(), layout_, margin_, spacing_, state);
+    glyph_.Draw(canvas, r, Caption(), state);
 }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

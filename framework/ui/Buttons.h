@@ -18,12 +18,19 @@ public:
     int NumGlyphs() const { return numGlyphs_; }
     // 1 to 4; the images are the glyph's width divided into that many.
     void SetNumGlyphs(int n);
-    // Called whenever the glyph or the count changes.
+    TButtonLayout Layout() const { return layout_; }
+    void SetLayout(TButtonLayout l);
+    // Pixels between the edge and the glyph; -1 centres glyph and caption together.
+    int Margin() const { return margin_; }
+    void SetMargin(int v);
+    // Pixels between glyph and caption.
+    int Spacing() const { return spacing_; }
+    void SetSpacing(int v);
+    // Called whenever something that changes the look changes.
     void SetOnChange(TNotifyEvent e) { onChange_ = std::move(e); }
 
     // Draws glyph and caption into client for the button's state; answers where the caption went.
-    TRect Draw(TCanvas* canvas, const TRect& client, TPoint offset, const String& caption, TButtonLayout layout,
-               int margin, int spacing, TButtonState state);
+    TRect Draw(TCanvas* canvas, const TRect& client, const String& caption, TButtonState state);
 
 private:
     void DrawImage(TCanvas* canvas, int x, int y, TButtonState state);
@@ -31,6 +38,9 @@ private:
 
     TBitmap* glyph_;
     int numGlyphs_ = 1;
+    TButtonLayout layout_ = blGlyphLeft;
+    int margin_ = -1;
+    int spacing_ = 4;
     TNotifyEvent onChange_;
 };
 
@@ -43,23 +53,18 @@ public:
     void SetGlyph(TBitmap* bitmap) { glyph_.Glyph()->Assign(bitmap); }
     int NumGlyphs() const { return glyph_.NumGlyphs(); }
     void SetNumGlyphs(int n) { glyph_.SetNumGlyphs(n); }
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout l);
-    // Pixels between the edge and the glyph; -1 centres glyph and caption together.
-    int Margin() const { return margin_; }
-    void SetMargin(int v);
-    // Pixels between glyph and caption.
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int v);
+    TButtonLayout Layout() const { return glyph_.Layout(); }
+    void SetLayout(TButtonLayout l) { glyph_.SetLayout(l); }
+    int Margin() const { return glyph_.Margin(); }
+    void SetMargin(int v) { glyph_.SetMargin(v); }
+    int Spacing() const { return glyph_.Spacing(); }
+    void SetSpacing(int v) { glyph_.SetSpacing(v); }
 
 protected:
     void WMPaint(TMessage& m) override;
 
 private:
     TButtonGlyph glyph_;
-    TButtonLayout layout_ = blGlyphLeft;
-    int margin_ = -1;
-    int spacing_ = 4;
 };
 
 // A graphic button for tool bars: it can latch down in a group (GroupIndex), and a flat one shows its
@@ -83,12 +88,12 @@ public:
     void SetGlyph(TBitmap* bitmap) { glyph_.Glyph()->Assign(bitmap); }
     int NumGlyphs() const { return glyph_.NumGlyphs(); }
     void SetNumGlyphs(int n) { glyph_.SetNumGlyphs(n); }
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout l);
-    int Margin() const { return margin_; }
-    void SetMargin(int v);
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int v);
+    TButtonLayout Layout() const { return glyph_.Layout(); }
+    void SetLayout(TButtonLayout l) { glyph_.SetLayout(l); }
+    int Margin() const { return glyph_.Margin(); }
+    void SetMargin(int v) { glyph_.SetMargin(v); }
+    int Spacing() const { return glyph_.Spacing(); }
+    void SetSpacing(int v) { glyph_.SetSpacing(v); }
 
     bool MouseInControl() const { return mouseInControl_; }
 
@@ -110,9 +115,6 @@ private:
     bool down_ = false;
     bool flat_ = false;
     bool transparent_ = true;
-    TButtonLayout layout_ = blGlyphLeft;
-    int margin_ = -1;
-    int spacing_ = 4;
     TButtonState state_ = bsUp;
     bool dragging_ = false;
     bool mouseInControl_ = false;

@@ -53,6 +53,15 @@ char AccelChar(const String& caption) {
     return 0;
 }
 
+// A label's accelerator focuses the control it is for.
+void FocusByAccelerator(TMessage& m, const TControl* label, TWinControl* target, bool showAccelChar) {
+    if (target && label->Enabled() && showAccelChar && IsAccel(uint16_t(m.WParam), label->Caption()) &&
+        target->CanFocus()) {
+        target->SetFocus();
+        m.Result = 1;
+    }
+}
+
 }  // namespace
 
 bool IsAccel(uint16_t key, const String& caption) {
@@ -375,13 +384,7 @@ void TCustomLabel::CMFontChanged(TMessage& m) {
     AdjustBounds();
 }
 
-void TCustomLabel::CMDialogChar(TMessage& m) {
-    if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(uint16_t(m.WParam), Caption()) &&
-        focusControl_->CanFocus()) {
-        focusControl_->SetFocus();
-        m.Result = 1;
-    }
-}
+void TCustomLabel::CMDialogChar(TMessage& m) { FocusByAccelerator(m, this, focusControl_, showAccelChar_); }
 
 // ---- TStaticText -----------------------------------------------------------------------------
 
@@ -488,13 +491,7 @@ void TStaticText::CMFontChanged(TMessage& m) {
     AdjustBounds();
 }
 
-void TStaticText::CMDialogChar(TMessage& m) {
-    if (focusControl_ && Enabled() && showAccelChar_ && IsAccel(uint16_t(m.WParam), Caption()) &&
-        focusControl_->CanFocus()) {
-        focusControl_->SetFocus();
-        m.Result = 1;
-    }
-}
+void TStaticText::CMDialogChar(TMessage& m) { FocusByAccelerator(m, this, focusControl_, showAccelChar_); }
 
 // ---- TButtonControl --------------------------------------------------------------------------
 
@@ -1816,14 +1813,12 @@ void TCustomListBox::PaintNonClient(TCanvas* canvas) {
 
 int TCustomListBox::RowsPerPage() const { return std::max(1, ClientHeight() / std::max(1, itemHeight_)); }
 
-int TCustomListBox::ItemsPerColumn() const { return RowsPerPage(); }
-
 int TCustomListBox::ColumnWidth() const { return std::max(1, columnWidth_ > 0 ? columnWidth_ : ClientWidth()); }
 
 TRect TCustomListBox::RawItemRect(int index) const {
     int ih = itemHeight_;
     if (StyleBits() & LBS_MULTICOLUMN) {
-        int rows = ItemsPerColumn();
+        int rows = RowsPerPage();
         int column = index / rows - top_ / rows;
         return Bounds(column * ColumnWidth(), (index % rows) * ih, ColumnWidth(), ih);
     }
@@ -2652,7 +2647,10 @@ intptr_t TCustomComboBox::ComboMessage(TMessage& m) {
             list_->ItemsChanged();
             Invalidate();
             return CB_OKAY;
-        case CB_SELECTSTRING: index = store_.Find(index, text(), false); [[fallthrough]];
+        case CB_SELECTSTRING:
+            index = store_.Find(index, text(), false);
+            if (index < 0) return CB_ERR;
+            [[fallthrough]];
         case CB_SETCURSEL:
             curSel_ = store_.Valid(index) ? index : -1;
             SetEditText(curSel_ >= 0 ? store_[curSel_].text : String());

@@ -20,10 +20,8 @@ using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode,
 inline constexpr int SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
                      SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8;
 // Messages of the native edit and button that the framework's edits and buttons answer.
-inline constexpr uint32_t EM_SCROLLCARET = 0x00B7, EM_GETLINECOUNT = 0x00BA, EM_LINEINDEX = 0x00BB,
-                          EM_LINELENGTH = 0x00C1, EM_CANUNDO = 0x00C6, EM_UNDO = 0x00C7, EM_LINEFROMCHAR = 0x00C9,
-                          EM_SETPASSWORDCHAR = 0x00CC, EM_EMPTYUNDOBUFFER = 0x00CD,
-                          EM_GETFIRSTVISIBLELINE = 0x00CE;
+inline constexpr uint32_t EM_SCROLLCARET = 0x00B7, EM_CANUNDO = 0x00C6, EM_UNDO = 0x00C7,
+                          EM_SETPASSWORDCHAR = 0x00CC, EM_EMPTYUNDOBUFFER = 0x00CD, EM_GETFIRSTVISIBLELINE = 0x00CE;
 inline constexpr uint32_t BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_CLICK = 0x00F5;
 inline constexpr int WHEEL_DELTA = 120;
 // Width of a scroll bar and height of a horizontal one, as the classic look measures them.
@@ -602,8 +600,8 @@ private:
     DWORD StyleBits() const;
     bool IsMulti() const;
     bool IsExtended() const;
+    // Whole items one above the other in the client area (in each column of a multi-column list).
     int RowsPerPage() const;
-    int ItemsPerColumn() const;
     int ColumnWidth() const;
     TRect RawItemRect(int index) const;
     void UpdateScrollBars();

@@ -135,31 +135,14 @@ TEST_F(ButtonTest, RadioButtonsCheckOneAtATimeAndArrowsMoveThroughTheGroup) {
 }
 
 TEST_F(ButtonTest, StyleBitsAndTheFontShapeTheCaption) {
-    // A button or check box that asks for extra style bits, as the pack's do.
-    struct Styled : TButton {
-        using TButton::TButton;
-        DWORD extra = 0;
-        void CreateParams(TCreateParams& p) override {
-            TButton::CreateParams(p);
-            p.Style |= extra;
-        }
-    };
-    struct StyledCheck : TCheckBox {
-        using TCheckBox::TCheckBox;
-        DWORD extra = 0;
-        void CreateParams(TCreateParams& p) override {
-            TCheckBox::CreateParams(p);
-            p.Style |= extra;
-        }
-    };
-    auto* button = Add<Styled>(10, 10, 60, 40);
+    auto* button = Add<Styled<TButton>>(10, 10, 60, 40);
     button->SetCaption("wrap this caption");
     int oneLine = InkOf(button).rows;
     button->extra = BS_MULTILINE;
     button->RecreateWnd();
     EXPECT_GT(InkOf(button).rows, oneLine + 5) << "BS_MULTILINE wraps";
 
-    auto* check = Add<StyledCheck>(10, 60, 150, 40);
+    auto* check = Add<Styled<TCheckBox>>(10, 60, 150, 40);
     check->SetCaption("Top");
     int centred = InkOf(check).top;
     check->extra = BS_TOP | BS_MULTILINE;

@@ -134,26 +134,13 @@ TEST_F(EditTest, BorderAndHeightFollowCtl3D) {
     EXPECT_EQ(edit->ClientWidth(), 98);
 }
 
-// An edit that puts alignment style bits into its window, as derived edits do.
-class AlignedEdit : public TEdit {
-public:
-    using TEdit::TEdit;
-    DWORD align = ES_LEFT;
-
-protected:
-    void CreateParams(TCreateParams& params) override {
-        TEdit::CreateParams(params);
-        params.Style |= align;
-    }
-};
-
 TEST_F(EditTest, AlignmentStyleBitsPlaceTheText) {
-    auto* edit = Add<AlignedEdit>(10, 10, 120, 21);
+    auto* edit = Add<Styled<TEdit>>(10, 10, 120, 21);
     edit->SetText("ab");
     int y = edit->ClientHeight() / 2;
     int left = FirstInk(edit, y);
     for (DWORD align : {ES_RIGHT, ES_CENTER}) {
-        edit->align = align;
+        edit->extra = align;
         edit->RecreateWnd();
         int at = FirstInk(edit, y);
         EXPECT_GT(at, left + 30) << align;

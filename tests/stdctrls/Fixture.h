@@ -23,3 +23,14 @@ protected:
 
     TForm* form = nullptr;
 };
+
+// A control that asks for extra style bits, as the pack's controls do.
+template <class Base>
+struct Styled : Base {
+    using Base::Base;
+    DWORD extra = 0;
+    void CreateParams(TCreateParams& p) override {
+        Base::CreateParams(p);
+        p.Style |= extra;
+    }
+};

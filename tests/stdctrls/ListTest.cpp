@@ -7,20 +7,13 @@ namespace {
 std::vector<String> journal;
 
 // A list box with a horizontal scroll bar that writes down the item messages its WndProc sees.
-class ListProbe : public TListBox {
+class ListProbe : public Styled<TListBox> {
 public:
-    using TListBox::TListBox;
-    using TListBox::ClientRect;
+    explicit ListProbe(TComponent* owner) : Styled(owner) { extra = WS_HSCROLL; }
     void WndProc(TMessage& m) override {
         if (m.Msg == LB_ADDSTRING) journal.push_back("add " + String(reinterpret_cast<const char*>(m.LParam)));
         if (m.Msg == LB_RESETCONTENT) journal.push_back("reset");
         TListBox::WndProc(m);
-    }
-
-protected:
-    void CreateParams(TCreateParams& params) override {
-        TListBox::CreateParams(params);
-        params.Style |= WS_HSCROLL;
     }
 };
 
