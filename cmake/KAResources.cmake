@@ -36,7 +36,7 @@ function(ka_add_resources target)
   add_library(${lib} STATIC ${gen})
   set_source_files_properties(${gen} PROPERTIES OBJECT_DEPENDS "${deps}")
   target_link_libraries(${lib} PRIVATE ka_core)
-  target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
 endfunction()
 
 # ka_add_forms(<target> <file.dfm>...)

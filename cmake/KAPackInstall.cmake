@@ -1,0 +1,53 @@
+# Installing the framework and the pack, so that other programs use them with find_package(KAPack)
+# or pkg-config: headers under include/kapack, one library per layer, an exported CMake package.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+set(ka_libraries ka_core ka_graphics ka_platform ka_streaming ka_ui ka_backend ka_pack)
+set(ka_include ${CMAKE_INSTALL_INCLUDEDIR}/kapack)
+foreach(lib ${ka_libraries})
+  target_include_directories(${lib} INTERFACE $<INSTALL_INTERFACE:${ka_include}>)
+endforeach()
+install(TARGETS ${ka_libraries} EXPORT KAPackTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY framework/ DESTINATION ${ka_include} FILES_MATCHING PATTERN "*.h"
+  PATTERN "fuzz" EXCLUDE PATTERN "testing" EXCLUDE)
+install(DIRECTORY pack/ DESTINATION ${ka_include} FILES_MATCHING PATTERN "*.h" PATTERN "resources" EXCLUDE)
+install(FILES cmake/KAResources.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack)
+install(EXPORT KAPackTargets NAMESPACE KAPack:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack)
+
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/KAPackConfig.cmake.in [=[
+@PACKAGE_INIT@
+include("${CMAKE_CURRENT_LIST_DIR}/KAPackTargets.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/KAResources.cmake")
+# The pack with its windows: what a program of the pack links.
+if(NOT TARGET KAPack::pack)
+  add_library(KAPack::pack INTERFACE IMPORTED)
+  set_target_properties(KAPack::pack PROPERTIES INTERFACE_LINK_LIBRARIES "KAPack::ka_pack;KAPack::ka_backend")
+endif()
+]=])
+configure_package_config_file(${CMAKE_CURRENT_BINARY_DIR}/KAPackConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/KAPackConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/KAPackConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/KAPackConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/KAPackConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack)
+
+set(ka_pc_libs "")
+foreach(lib ka_pack ka_backend ka_ui ka_streaming ka_platform ka_graphics ka_core)
+  string(APPEND ka_pc_libs " -l${lib}")
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kapack.pc
+"prefix=${CMAKE_INSTALL_PREFIX}
+libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}
+includedir=\${prefix}/${ka_include}
+
+Name: kapack
+Description: The KA Pack components and the framework they run on
+Version: ${PROJECT_VERSION}
+Cflags: -std=c++20 -I\${includedir}
+Libs: -L\${libdir} -Wl,--no-as-needed${ka_pc_libs}
+")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kapack.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
