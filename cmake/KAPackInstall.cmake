@@ -3,7 +3,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(CMAKE_INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 set(ka_libraries ka_core ka_graphics ka_platform ka_streaming ka_ui ka_backend ka_pack)
 set(ka_include ${CMAKE_INSTALL_INCLUDEDIR}/kapack)
 foreach(lib ${ka_libraries})
