@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include "core/SysUtils.h"
@@ -162,7 +163,6 @@ TTextDirection::TTextDirection(int tenths) {
 
 struct TFontEngine::Impl {
     FT_Library library = nullptr;
-    FcConfig* config = nullptr;
     std::map<std::tuple<String, int32_t, bool, uint8_t>, FaceFile> files;
     std::map<std::pair<String, int>, FT_Face> faces;
     std::map<std::tuple<FT_Face, int32_t>, std::unique_ptr<SizedFace>> sized;
@@ -174,14 +174,9 @@ struct TFontEngine::Impl {
         // Full hinting snaps stems to whole pixels: the crisp small text of the old desktop.
         FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
         FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
-        config = FcInitLoadConfigAndFonts();
-    }
-
-    ~Impl() {
-        sized.clear();
-        for (auto& [key, face] : faces) FT_Done_Face(face);
-        FT_Done_FreeType(library);
-        if (config) FcConfigDestroy(config);
+        // Fontconfig keeps its configuration in its own globals; hand them back when the program ends.
+        FcInit();
+        std::atexit(FcFini);
     }
 
     const FaceFile& Resolve(const TFontData& font) {
@@ -196,10 +191,10 @@ struct TFontEngine::Impl {
         FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(font.Weight));
         FcPatternAddInteger(pattern, FC_SLANT, font.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
         FcPatternDestroy(pattern);
         FaceFile file;
         FcChar8 *path = nullptr, *family = nullptr;
@@ -232,8 +227,9 @@ struct TFontEngine::Impl {
 };
 
 TFontEngine& TFontEngine::Instance() {
-    static TFontEngine engine;
-    return engine;
+    // Never destroyed: windows freed during exit may still measure text.
+    static auto* engine = new TFontEngine;
+    return *engine;
 }
 
 TFontEngine::TFontEngine() : impl_(std::make_unique<Impl>()) {}
