@@ -510,6 +510,8 @@ void TButtonControl::DefaultHandler(TMessage& m) {
     switch (m.Msg) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
+            // A button takes the focus when pressed, a radio button out of the tab order too.
+            if (!Focused() && CanFocus()) SetFocus();
             mouseDown_ = true;
             SetPressed(true);
             return;

@@ -123,6 +123,7 @@ TEST_F(ButtonTest, RadioButtonsCheckOneAtATimeAndArrowsMoveThroughTheGroup) {
     radios[1]->SetChecked(true);
     gui::Click(radios[0]);
     EXPECT_TRUE(radios[0]->Checked());
+    EXPECT_TRUE(radios[0]->Focused());
     EXPECT_FALSE(radios[1]->Checked());
     gui::PressKey(radios[0], VK_DOWN);
     gui::PressKey(radios[1], VK_DOWN);

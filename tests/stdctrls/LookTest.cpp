@@ -78,6 +78,13 @@ TEST_F(LookTest, OneOfEachLooksLikeAClassicDialog) {
     EXPECT_PIXEL(list, 1, list->ItemHeight() + 2, clHighlight);
     EXPECT_PIXEL(ok, 0, 0, clWindowFrame);
     EXPECT_PIXEL(cancel, 0, 0, clBtnHighlight);
+    // The open drop-down list is a window of its own over the dialog, its picked item highlighted.
+    combo->Items()->Add("Second item");
+    combo->Items()->Add("Third");
+    combo->SetDroppedDown(true);
+    gui::SaveScreen((std::filesystem::temp_directory_path() / "ka_stdctrls_screen.png").string());
+    EXPECT_PIXEL(combo->ListWindow(), 1, 1, clHighlight);
+    EXPECT_PIXEL(combo->ListWindow(), 1, combo->ItemHeight() + 1, clWindow);
 }
 
 }  // namespace
