@@ -121,6 +121,8 @@ const bool registered =
         .Color("EndColor", &TKAGradient::EndColor, &TKAGradient::SetEndColor, Default(clBlack))
         .Property("Steps", &TKAGradient::Steps, &TKAGradient::SetSteps, Default(uint16_t(100)))
         .Property("PopupMenu", &TKAGradient::PopupMenu, &TKAGradient::SetPopupMenu)
+        // Created filling its parent, and written whatever it holds, so that a stored alClient survives.
+        .Property("Align", &TKAGradient::Align, &TKAGradient::SetAlign)
         .Done();
 
 }  // namespace
