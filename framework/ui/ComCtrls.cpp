@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/Look.h"
 
@@ -246,6 +247,69 @@ void TCustomScrollView::CMFontChanged(TMessage& m) {
     UpdateScrollBars();
 }
 
+// ---- TLabelEditor ----------------------------------------------------------------------------
+
+TLabelEditor::TLabelEditor(TWinControl* view) : TEdit(view), view_(view), delay_(new TTimer(this)) {
+    SetVisible(false);
+    SetCtl3D(false);
+    SetParent(view);
+    delay_->SetEnabled(false);
+    delay_->SetInterval(500);
+    delay_->SetOnTimer([this](TObject*) {
+        delay_->SetEnabled(false);
+        std::function<void()> start = std::move(pending_);
+        pending_ = nullptr;
+        if (start) start();
+    });
+}
+
+void TLabelEditor::StartLater(std::function<void()> start) {
+    pending_ = std::move(start);
+    delay_->SetEnabled(false);
+    delay_->SetEnabled(true);
+}
+
+void TLabelEditor::CancelLater() {
+    pending_ = nullptr;
+    delay_->SetEnabled(false);
+}
+
+void TLabelEditor::Start(const TRect& rect, const String& text, TDone done) {
+    CancelLater();
+    Finish(true);
+    done_ = std::move(done);
+    SetBoundsRect(rect);
+    SetText(text);
+    Show();
+    BringToFront();
+    SetFocus();
+    SelectAll();
+}
+
+void TLabelEditor::Finish(bool accept) {
+    if (!done_) return;
+    TDone done = std::move(done_);
+    done_ = nullptr;
+    String text = Text();
+    if (Focused()) view_->SetFocus();
+    Hide();
+    done(accept, text);
+}
+
+void TLabelEditor::KeyDown(uint16_t& key, TShiftState shift) {
+    if (key == VK_RETURN || key == VK_ESCAPE) {
+        Finish(key == VK_RETURN);
+        key = 0;
+        return;
+    }
+    TEdit::KeyDown(key, shift);
+}
+
+void TLabelEditor::WMKillFocus(TMessage& m) {
+    TEdit::WMKillFocus(m);
+    Finish(true);
+}
+
 // ---- TTreeNode -------------------------------------------------------------------------------
 
 TTreeNode::TTreeNode(TTreeNodes* owner) : owner_(owner) {}
@@ -344,6 +408,8 @@ void TTreeNode::SetSelected(bool v) {
     if (v) TreeView()->SetSelected(this);
     else if (Selected()) TreeView()->SetSelected(nullptr);
 }
+
+bool TTreeNode::EditText() { return TreeView()->StartEdit(this); }
 
 bool TTreeNode::IsVisible() const {
     for (TTreeNode* p = parent_; p; p = p->parent_)
@@ -531,6 +597,7 @@ void TCustomTreeView::NodesChanged() {
 
 void TCustomTreeView::NodeDeleting(TTreeNode* node) {
     rowsValid_ = false;
+    if (editor_) editor_->CancelLater(), editor_->Finish(false);
     auto within = [node](TTreeNode* n) { return n && (n == node || n->HasAsParent(node)); };
     if (within(selected_)) selected_ = nullptr;
     if (within(hot_)) hot_ = nullptr;
@@ -650,6 +717,34 @@ void TCustomTreeView::ExpandNode(TTreeNode* node, bool expand) {
     Collapse(node);
 }
 
+TRect TCustomTreeView::LabelAt(TTreeNode* node, int y) {
+    int left = ItemLeft(node) - ScrollPos(false) + (images_ ? images_->Width() + 1 : 0);
+    return Rect(left, y, left + TextWidth(node) + 4, y + RowHeight());
+}
+
+TRect TCustomTreeView::LabelRect(TTreeNode* node) {
+    int row = RowOf(node);
+    return row < 0 ? TRect{} : LabelAt(node, (row - ScrollPos(true)) * RowHeight());
+}
+
+bool TCustomTreeView::StartEdit(TTreeNode* node) {
+    if (readOnly_ || !node) return false;
+    bool allow = true;
+    if (onEditing_) onEditing_(this, node, allow);
+    if (!allow) return false;
+    node->MakeVisible();
+    if (!editor_) editor_ = new TLabelEditor(this);
+    TRect r = LabelRect(node);
+    r = Rect(r.Left - 1, r.Top - 1, std::min(std::max(r.Right + 24, r.Left + 64), ClientWidth()), r.Bottom + 1);
+    editor_->Start(r, node->Text(), [this, node](bool accept, const String& text) {
+        if (!accept) return;
+        String s = text;
+        if (onEdited_) onEdited_(this, node, s);
+        node->SetText(s);
+    });
+    return true;
+}
+
 void TCustomTreeView::SelectRow(int row) {
     const auto& rows = Rows();
     if (rows.empty()) return;
@@ -697,15 +792,13 @@ void TCustomTreeView::Paint() {
         int y = (row - top) * rowHeight;
         c->Font()->Assign(Font());
         PaintLines(c, node, y, rowHeight, x0);
-        int left = x0 + ItemLeft(node);
         bool selected = node == selected_;
         if (images_) {
             int index = selected && node->SelectedIndex() >= 0 ? node->SelectedIndex() : node->ImageIndex();
-            images_->Draw(c, left, y + (rowHeight - images_->Height()) / 2, index);
-            left += images_->Width() + 1;
+            images_->Draw(c, x0 + ItemLeft(node), y + (rowHeight - images_->Height()) / 2, index);
         }
+        TRect label = LabelAt(node, y);
         c->Font()->Assign(Font());
-        TRect label = Rect(left, y, left + c->TextWidth(node->Text()) + 4, y + rowHeight);
         TColor text = Enabled() ? Font()->Color() : clGrayText;
         if (selected && (focused || !hideSelection_)) {
             FillBox(c, label, focused ? clHighlight : clBtnFace);
@@ -728,8 +821,18 @@ void TCustomTreeView::MouseDownNative(TPoint p, bool doubleClick) {
         return;
     }
     if (x < ItemLeft(node) - 2) return;
+    bool wasSelected = node == selected_;
     SetSelected(node);
-    if (doubleClick && selected_ == node) ExpandNode(node, !node->Expanded());
+    if (doubleClick) {
+        if (editor_) editor_->CancelLater();
+        if (selected_ == node) ExpandNode(node, !node->Expanded());
+        return;
+    }
+    // A click on the caption of the selected node edits it, unless a double click follows.
+    if (wasSelected && !readOnly_ && LabelRect(node).Contains(p)) {
+        if (!editor_) editor_ = new TLabelEditor(this);
+        editor_->StartLater([this, node] { StartEdit(node); });
+    }
 }
 
 void TCustomTreeView::KeyDownNative(uint16_t key) {
@@ -757,6 +860,7 @@ void TCustomTreeView::KeyDownNative(uint16_t key) {
         case VK_ADD: ExpandNode(selected_, true); break;
         case VK_SUBTRACT: ExpandNode(selected_, false); break;
         case VK_MULTIPLY: selected_->Expand(true); break;
+        case VK_F2: StartEdit(selected_); break;
         default: break;
     }
 }
@@ -791,7 +895,10 @@ void TCustomTreeView::CMMouseLeave(TMessage& m) {
 
 // ---- TListColumn and TListColumns ------------------------------------------------------------
 
-TListColumn::TListColumn(TCollection* collection) : TCollectionItem(collection) {}
+TListColumn::TListColumn(TCollection* collection) : TCollectionItem(collection) {
+    // The collection heard of the item from its base constructor; now it is a whole column.
+    Changed(false);
+}
 
 void TListColumn::SetCaption(const String& caption) {
     caption_ = caption;
@@ -817,7 +924,12 @@ void TListColumn::Assign(TPersistent* source) {
 
 TListColumns::TListColumns(TCustomListView* owner) : TCollection(NewCollectionItem<TListColumn>, owner), owner_(owner) {}
 
-void TListColumns::Update(TCollectionItem*) { owner_->ContentChanged(); }
+void TListColumns::Update(TCollectionItem*) {
+    // An item announces itself from its base constructor, before it is a column: wait for it.
+    for (int i = 0; i < Count(); ++i)
+        if (!dynamic_cast<TListColumn*>(TCollection::Items(i))) return;
+    owner_->ContentChanged();
+}
 
 // ---- TListItem -------------------------------------------------------------------------------
 
@@ -1003,6 +1115,7 @@ void TCustomListView::ContentChanged() {
 }
 
 void TCustomListView::ItemDeleting(TListItem* item) {
+    if (editor_) editor_->CancelLater(), editor_->Finish(false);
     if (anchor_ == item) anchor_ = nullptr;
     if (focused_ == item) focused_ = nullptr;
     if (hot_ == item) hot_ = nullptr;
@@ -1269,6 +1382,24 @@ bool TCustomListView::CustomSort(const TLVCompare& compare, intptr_t data) {
     return true;
 }
 
+bool TCustomListView::EditCaption(TListItem* item) {
+    if (readOnly_ || !item) return false;
+    bool allow = true;
+    if (onEditing_) onEditing_(this, item, allow);
+    if (!allow) return false;
+    item->MakeVisible();
+    if (!editor_) editor_ = new TLabelEditor(this);
+    TRect r = PartsOf(CurrentLayout(), item->Index()).label;
+    r = Rect(r.Left - 1, r.Top, std::min(std::max(r.Right + 24, r.Left + 64), ClientWidth()), r.Bottom + 2);
+    editor_->Start(r, item->Caption(), [this, item](bool accept, const String& text) {
+        if (!accept) return;
+        String s = text;
+        if (onEdited_) onEdited_(this, item, s);
+        item->SetCaption(s);
+    });
+    return true;
+}
+
 void TCustomListView::PaintHeader(TCanvas* c, const Layout& l) {
     int x = -ScrollPos(false);
     for (int i = 0; i < columns_->Count(); ++i) {
@@ -1379,6 +1510,12 @@ void TCustomListView::MouseDownNative(TPoint p, TMouseButton button, TShiftState
     if (!item) return;
     int index = item->Index();
     if (button == mbLeft && checkboxes_ && PartsOf(l, index).check.Contains(p)) item->SetChecked(!item->Checked());
+    // A click on the caption of the focused, selected item edits it, unless a double click follows.
+    bool plain = button == mbLeft && !shift.Contains(ssShift) && !shift.Contains(ssCtrl);
+    if (plain && !readOnly_ && item == focused_ && item->selected_ && PartsOf(l, index).label.Contains(p)) {
+        if (!editor_) editor_ = new TLabelEditor(this);
+        editor_->StartLater([this, item] { EditCaption(item); });
+    }
     if (multiSelect_ && button == mbLeft && shift.Contains(ssCtrl)) {
         SetItemFocused(item);
         anchor_ = item;
@@ -1394,6 +1531,10 @@ void TCustomListView::KeyDownNative(uint16_t key, TShiftState shift) {
     if (n == 0) return;
     if (key == VK_SPACE) {
         if (checkboxes_ && focused_) focused_->SetChecked(!focused_->Checked());
+        return;
+    }
+    if (key == VK_F2) {
+        EditCaption(focused_);
         return;
     }
     Layout l = CurrentLayout();
@@ -1432,6 +1573,7 @@ void TCustomListView::DefaultHandler(TMessage& m) {
         case WM_RBUTTONDOWN: return MouseDownNative(MousePos(m), mbRight, MouseKeysToShiftState(m.WParam));
         case WM_LBUTTONDBLCLK:
             MouseDownNative(MousePos(m), mbLeft, MouseKeysToShiftState(m.WParam));
+            if (editor_) editor_->CancelLater();
             if (!headerDown_) Notify(NM_DBLCLK);
             return;
         case WM_LBUTTONUP: {
@@ -1847,6 +1989,8 @@ const bool registered =
         .Property("OnCollapsed", &TCustomTreeView::OnCollapsed, &TCustomTreeView::SetOnCollapsed)
         .Property("OnCollapsing", &TCustomTreeView::OnCollapsing, &TCustomTreeView::SetOnCollapsing)
         .Property("OnExpanded", &TCustomTreeView::OnExpanded, &TCustomTreeView::SetOnExpanded)
+        .Property("OnEdited", &TCustomTreeView::OnEdited, &TCustomTreeView::SetOnEdited)
+        .Property("OnEditing", &TCustomTreeView::OnEditing, &TCustomTreeView::SetOnEditing)
         .Property("OnExpanding", &TCustomTreeView::OnExpanding, &TCustomTreeView::SetOnExpanding)
         .Done() &&
     RegisterClass<TTreeView, TCustomTreeView>("Win32").Done() &&
@@ -1877,6 +2021,8 @@ const bool registered =
         .Property("OnChange", &TCustomListView::OnChange, &TCustomListView::SetOnChange)
         .Property("OnColumnClick", &TCustomListView::OnColumnClick, &TCustomListView::SetOnColumnClick)
         .Property("OnCompare", &TCustomListView::OnCompare, &TCustomListView::SetOnCompare)
+        .Property("OnEdited", &TCustomListView::OnEdited, &TCustomListView::SetOnEdited)
+        .Property("OnEditing", &TCustomListView::OnEditing, &TCustomListView::SetOnEditing)
         .Property("OnSelectItem", &TCustomListView::OnSelectItem, &TCustomListView::SetOnSelectItem)
         .Done() &&
     RegisterClass<TListView, TCustomListView>("Win32").Done() &&

@@ -93,6 +93,35 @@ private:
     TScrollMetrics metrics_[2];  // horizontal, vertical
 };
 
+// ---- in-place label editing ------------------------------------------------------------------
+
+// The one-line editor a tree or list view opens over a caption: F2, or a click on the selected item's
+// caption (once the time of a double click has passed), opens it; Enter or leaving it keeps the text,
+// Escape drops it.
+class TLabelEditor : public TEdit {
+public:
+    using TDone = std::function<void(bool accept, const String& text)>;
+    explicit TLabelEditor(TWinControl* view);
+
+    bool Editing() const { return done_ != nullptr; }
+    // Opens over rect (the view's client coordinates) with text; done runs once when editing ends.
+    void Start(const TRect& rect, const String& text, TDone done);
+    // Runs start after the double-click time, unless a double click or another start comes first.
+    void StartLater(std::function<void()> start);
+    void CancelLater();
+    void Finish(bool accept);
+
+protected:
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+    void WMKillFocus(TMessage& m) override;
+
+private:
+    TWinControl* view_;
+    TTimer* delay_;
+    std::function<void()> pending_;
+    TDone done_;
+};
+
 // ---- tree view -------------------------------------------------------------------------------
 
 class TTreeNodes;
@@ -138,6 +167,8 @@ public:
     void Collapse(bool recurse);
     bool Selected() const;
     void SetSelected(bool v);
+    // Opens the view's editor on the node's text; false when the view is read-only or refuses.
+    bool EditText();
     // Whether every ancestor is expanded.
     bool IsVisible() const;
     // Expands the ancestors and scrolls the node into view.
@@ -207,11 +238,13 @@ using TTVChangingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bo
 using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
 using TTVCollapsingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
 using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+using TTVEditingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
+using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, String& S)>;
 
 // Nodes in rows, indented by level, with dotted lines and +/- buttons. The mouse selects a node and
 // toggles it with its button or a double click; the keys move the selection (Up, Down, Home, End, page
 // keys, a letter), Right and Left expand and collapse or go to the child and the parent, + and -
-// expand and collapse.
+// expand and collapse. Unless ReadOnly, the captions can be edited in place (OnEditing, OnEdited).
 class TCustomTreeView : public TCustomScrollView {
 public:
     explicit TCustomTreeView(TComponent* AOwner);
@@ -226,6 +259,7 @@ public:
     TTreeNode* GetNodeAt(int x, int y) const;
     void FullExpand();
     void FullCollapse();
+    bool IsEditing() const { return editor_ && editor_->Editing(); }
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v) { readOnly_ = v; }
@@ -256,6 +290,10 @@ public:
     void SetOnCollapsing(TTVCollapsingEvent e) { onCollapsing_ = std::move(e); }
     const TTVExpandedEvent& OnCollapsed() const { return onCollapsed_; }
     void SetOnCollapsed(TTVExpandedEvent e) { onCollapsed_ = std::move(e); }
+    const TTVEditingEvent& OnEditing() const { return onEditing_; }
+    void SetOnEditing(TTVEditingEvent e) { onEditing_ = std::move(e); }
+    const TTVEditedEvent& OnEdited() const { return onEdited_; }
+    void SetOnEdited(TTVEditedEvent e) { onEdited_ = std::move(e); }
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -290,6 +328,10 @@ private:
     void SelectRow(int row);
     void KeyDownNative(uint16_t key);
     void MouseDownNative(TPoint p, bool doubleClick);
+    // Where a visible node's caption lies in the client area (in the row at y).
+    TRect LabelRect(TTreeNode* node);
+    TRect LabelAt(TTreeNode* node, int y);
+    bool StartEdit(TTreeNode* node);
 
     TTreeNodes* items_;
     TTreeNode* selected_ = nullptr;
@@ -305,6 +347,9 @@ private:
     TTVExpandingEvent onExpanding_;
     TTVExpandedEvent onExpanded_, onCollapsed_;
     TTVCollapsingEvent onCollapsing_;
+    TTVEditingEvent onEditing_;
+    TTVEditedEvent onEdited_;
+    TLabelEditor* editor_ = nullptr;
 };
 
 class TTreeView : public TCustomTreeView {
@@ -438,6 +483,8 @@ using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TIte
 using TLVCompareEvent = std::function<void(TObject* Sender, TListItem* Item1, TListItem* Item2, int Data, int& Compare)>;
 // The comparison CustomSort takes: negative, 0 or positive as Item1 sorts before, with or after Item2.
 using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, intptr_t Data)>;
+using TLVEditingEvent = std::function<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
+using TLVEditedEvent = std::function<void(TObject* Sender, TListItem* Item, String& S)>;
 
 // Items shown as large icons, small icons, a list of columns or a report with column headers. A click
 // selects the item under the pointer (and toggles its check box when on it), then notifies the list
@@ -470,6 +517,9 @@ public:
     // nothing, and answers false, while the list has no window.
     bool CustomSort(const TLVCompare& compare, intptr_t data);
     bool AlphaSort() { return CustomSort(nullptr, 0); }
+    // Opens the editor on an item's caption; false when the list is read-only or refuses.
+    bool EditCaption(TListItem* item);
+    bool IsEditing() const { return editor_ && editor_->Editing(); }
 
     TViewStyle ViewStyle() const { return viewStyle_; }
     void SetViewStyle(TViewStyle style);
@@ -501,6 +551,10 @@ public:
     void SetOnChange(TLVChangeEvent e) { onChange_ = std::move(e); }
     const TLVCompareEvent& OnCompare() const { return onCompare_; }
     void SetOnCompare(TLVCompareEvent e) { onCompare_ = std::move(e); }
+    const TLVEditingEvent& OnEditing() const { return onEditing_; }
+    void SetOnEditing(TLVEditingEvent e) { onEditing_ = std::move(e); }
+    const TLVEditedEvent& OnEdited() const { return onEdited_; }
+    void SetOnEdited(TLVEditedEvent e) { onEdited_ = std::move(e); }
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -565,6 +619,9 @@ private:
     TLVSelectItemEvent onSelectItem_;
     TLVChangeEvent onChange_;
     TLVCompareEvent onCompare_;
+    TLVEditingEvent onEditing_;
+    TLVEditedEvent onEdited_;
+    TLabelEditor* editor_ = nullptr;
 };
 
 class TListView : public TCustomListView {

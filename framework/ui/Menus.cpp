@@ -82,7 +82,9 @@ TMenu::~TMenu() { delete items_; }
 namespace {
 
 void OpenContextMenu(TPopupMenu* menu, TPoint screen) {
-    if (menu->AutoPopup()) menu->Popup(screen.X, screen.Y);
+    if (!menu->AutoPopup()) return;
+    menu->SetPopupComponent(Application->MouseControl());
+    menu->Popup(screen.X, screen.Y);
 }
 
 bool IsOpenForm(TCustomForm* form) {

@@ -104,6 +104,36 @@ TEST_F(TreeViewTest, ChangingCanBeRefusedAndClearingSelectsNothingSilently) {
     EXPECT_EQ(changes.size(), 1u);
 }
 
+TEST_F(TreeViewTest, CaptionsAreEditedInPlaceUnlessReadOnly) {
+    std::vector<String> edited;
+    tree->SetOnEdited([&](TObject*, TTreeNode* node, String& s) {
+        edited.push_back(node->Text() + ">" + s);
+        s += "!";
+    });
+    b->SetSelected(true);
+    gui::PressKey(tree, VK_F2);
+    ASSERT_TRUE(tree->IsEditing());
+    gui::TypeText(Screen->ActiveControl(), "Renamed\r");
+    EXPECT_FALSE(tree->IsEditing());
+    EXPECT_EQ(b->Text(), "Renamed!") << "OnEdited may change the text";
+    EXPECT_EQ(edited, (std::vector<String>{"B>Renamed"}));
+    EXPECT_TRUE(tree->Focused());
+    TPoint label = tree->LabelOf(1, 0);
+    gui::Click(tree, label.X, label.Y);
+    EXPECT_FALSE(tree->IsEditing()) << "not before a double click could have come";
+    gui::AdvanceTime(600);
+    ASSERT_TRUE(tree->IsEditing());
+    gui::TypeText(Screen->ActiveControl(), "Dropped");
+    gui::PressKey(Screen->ActiveControl(), VK_ESCAPE);
+    EXPECT_EQ(b->Text(), "Renamed!");
+    gui::DoubleClick(tree, label.X, label.Y);
+    gui::AdvanceTime(600);
+    EXPECT_FALSE(tree->IsEditing()) << "a double click does not edit";
+    tree->SetReadOnly(true);
+    EXPECT_FALSE(b->EditText());
+    EXPECT_EQ(edited.size(), 1u);
+}
+
 // ---- list view -------------------------------------------------------------------------------
 
 class Item : public TListItem {
@@ -197,6 +227,23 @@ TEST_F(ListViewTest, ClicksSelectToggleCheckBoxesAndNotify) {
     EXPECT_FALSE(alpha->Checked());
     gui::RightClick(list, 20, 180);
     EXPECT_EQ(list->Selected(), alpha) << "a click on empty space keeps the selection";
+}
+
+TEST_F(ListViewTest, CaptionsAreEditedInPlaceUnlessReadOnly) {
+    form->Show();
+    TListItem* beta = list->Items()->Item(0);
+    beta->SetSelected(true);
+    beta->SetFocused(true);
+    gui::PressKey(list, VK_F2);
+    ASSERT_TRUE(list->IsEditing());
+    gui::TypeText(Screen->ActiveControl(), "delta\r");
+    EXPECT_EQ(beta->Caption(), "delta");
+    list->SetOnEditing([](TObject*, TListItem*, bool& allow) { allow = false; });
+    EXPECT_FALSE(list->EditCaption(beta));
+    list->SetOnEditing(nullptr);
+    list->SetReadOnly(true);
+    gui::PressKey(list, VK_F2);
+    EXPECT_FALSE(list->IsEditing());
 }
 
 TEST_F(ListViewTest, CustomSortWaitsForTheWindowThenOrders) {

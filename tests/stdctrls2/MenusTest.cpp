@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Menus.h"
+#include "ui/WindowManager.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(MenusTest, MouseWalksSubmenusToAnyDepthAndChoosesAnEntry) {
     ClickEntry(second->Submenu(), deeper);
     EXPECT_EQ(clicks, (std::vector<String>{"Dee&per"}));
     EXPECT_EQ(menu->Window(), nullptr);
-    EXPECT_FALSE(top->Visible());
+    for (TWinControl* w : WindowManager().ShownWindows()) EXPECT_EQ(dynamic_cast<TMenuWindow*>(w), nullptr);
     EXPECT_TRUE(form->Active()) << "the form has the keyboard again";
 }
 
@@ -114,6 +115,7 @@ TEST_F(MenusTest, RightClickOpensTheControlsMenuAndAClickOutsideClosesIt) {
     gui::RightClick(panel, 10, 15);
     ASSERT_NE(menu->Window(), nullptr);
     EXPECT_EQ(menu->Window()->BoundsRect().Left, panel->ClientToScreen({10, 15}).X);
+    EXPECT_EQ(menu->PopupComponent(), panel);
     gui::Click(form, 300, 200);
     EXPECT_EQ(menu->Window(), nullptr);
     EXPECT_TRUE(clicks.empty());
