@@ -426,6 +426,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { HandleOwners()
 
 TWinControl::~TWinControl() {
     Destroying();
+    // Leave the parent while still a windowed control, so the form lets go of the focus and the tab
+    // order forgets it; ~TControl could no longer tell.
+    if (parent_) parent_->RemoveControl(this);
     // Child controls die with their parent, whoever owns them; their owner hears of it.
     while (!controls_.empty()) {
         TControl* c = controls_.back();
