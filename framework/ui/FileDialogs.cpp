@@ -495,7 +495,7 @@ void TColorGrid::KeyDown(uint16_t& key, TShiftState shift) {
     key = 0;
 }
 
-TColorDialogForm::TColorDialogForm(TColorDialog* dialog) : TForm(nullptr), dialog_(dialog) {
+TColorDialogForm::TColorDialogForm(TColorDialog* dialog) : TForm(nullptr) {
     SetCaption("Color");
     SetBorderStyle(bsDialog);
     SetClientWidth(224);

@@ -255,7 +255,6 @@ private:
     void GridSelected(TColorGrid* grid);
     void ValuesTyped();
 
-    TColorDialog* dialog_;
     TColor current_ = clBlack;
     bool updating_ = false;
 };
