@@ -2952,6 +2952,14 @@ void TScrollBar::CMCtl3DChanged(TMessage& m) {
 
 namespace {
 
+// Fields to type into or pick from are white, not of their parent's colour, and Tab stops at them.
+template <class C>
+TClassBuilder<C> FieldDefaults(TClassBuilder<C> builder) {
+    return builder.Color("Color", &C::Color, &C::SetColor, Default(clWindow), Stored(&C::IsColorStored))
+        .Property("ParentColor", &C::ParentColor, &C::SetParentColor, Default(false))
+        .Property("TabStop", &C::TabStop, &C::SetTabStop, Default(true));
+}
+
 const bool registered =
     RegisterEnum<TTextLayout>({"tlTop", "tlCenter", "tlBottom"}) &&
     RegisterEnum<TEditCharCase>({"ecNormal", "ecUpperCase", "ecLowerCase"}) &&
@@ -2987,21 +2995,22 @@ const bool registered =
         .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, Default(mrNone))
         .Property("TabStop", &TButton::TabStop, &TButton::SetTabStop, Default(true))
         .Done() &&
-    RegisterClass<TCustomCheckBox, TButtonControl>().Done() &&
+    RegisterClass<TCustomCheckBox, TButtonControl>()
+        .Property("TabStop", &TCustomCheckBox::TabStop, &TCustomCheckBox::SetTabStop, Default(true))
+        .Done() &&
     RegisterClass<TCheckBox, TCustomCheckBox>("Standard")
         .Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, Default(taRightJustify))
         .Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed, Default(false))
         .Property("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption, Default(String()))
         .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, Default(false))
         .Property("State", &TCheckBox::State, &TCheckBox::SetState, Default(cbUnchecked))
-        .Property("TabStop", &TCheckBox::TabStop, &TCheckBox::SetTabStop, Default(true))
         .Done() &&
     RegisterClass<TRadioButton, TButtonControl>("Standard")
         .Property("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment, Default(taRightJustify))
         .Property("Caption", &TRadioButton::Caption, &TRadioButton::SetCaption, Default(String()))
         .Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, Default(false))
         .Done() &&
-    RegisterClass<TCustomEdit, TWinControl>().Done() &&
+    FieldDefaults(RegisterClass<TCustomEdit, TWinControl>()).Done() &&
     PublishEditProperties(RegisterClass<TEdit, TCustomEdit>("Standard"))
         .Property("Text", &TEdit::Text, &TEdit::SetText, Default(String()))
         .Done() &&
@@ -3009,43 +3018,34 @@ const bool registered =
     RegisterClass<TMemo, TCustomMemo>("Standard")
         .Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment, Default(taLeftJustify))
         .Property("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle, Default(bsSingle))
-        .Color("Color", &TMemo::Color, &TMemo::SetColor, Default(clWindow), Stored(&TMemo::IsColorStored))
         .Property("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection, Default(true))
         .Property("Lines", &TMemo::Lines, &TMemo::SetLines)
         .Property("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength, Default(0))
-        .Property("ParentColor", &TMemo::ParentColor, &TMemo::SetParentColor, Default(false))
         .Property("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly, Default(false))
         .Property("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars, Default(ssNone))
-        .Property("TabStop", &TMemo::TabStop, &TMemo::SetTabStop, Default(true))
         .Property("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns, Default(true))
         .Property("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs, Default(false))
         .Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, Default(true))
         .Property("OnChange", &TMemo::OnChange, &TMemo::SetOnChange)
         .Done() &&
-    RegisterClass<TCustomListBox, TWinControl>().Done() &&
+    FieldDefaults(RegisterClass<TCustomListBox, TWinControl>()).Done() &&
     RegisterClass<TListBox, TCustomListBox>("Standard")
         .Property("BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle, Default(bsSingle))
-        .Color("Color", &TListBox::Color, &TListBox::SetColor, Default(clWindow), Stored(&TListBox::IsColorStored))
         .Property("Columns", &TListBox::Columns, &TListBox::SetColumns, Default(0))
         .Property("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect, Default(true))
         .Property("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight, Default(13))
         .Property("Items", &TListBox::Items, &TListBox::SetItems)
         .Property("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect, Default(false))
-        .Property("ParentColor", &TListBox::ParentColor, &TListBox::SetParentColor, Default(false))
         .Property("Sorted", &TListBox::Sorted, &TListBox::SetSorted, Default(false))
-        .Property("TabStop", &TListBox::TabStop, &TListBox::SetTabStop, Default(true))
         .Done() &&
-    RegisterClass<TCustomComboBox, TWinControl>().Done() &&
+    FieldDefaults(RegisterClass<TCustomComboBox, TWinControl>()).Done() &&
     RegisterClass<TComboBox, TCustomComboBox>("Standard")
-        .Color("Color", &TComboBox::Color, &TComboBox::SetColor, Default(clWindow), Stored(&TComboBox::IsColorStored))
         .Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount, Default(8))
         .Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight, Default(13))
         .Property("Items", &TComboBox::Items, &TComboBox::SetItems)
         .Property("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength, Default(0))
-        .Property("ParentColor", &TComboBox::ParentColor, &TComboBox::SetParentColor, Default(false))
         .Property("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted, Default(false))
         .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, Default(csDropDown))
-        .Property("TabStop", &TComboBox::TabStop, &TComboBox::SetTabStop, Default(true))
         .Property("Text", &TComboBox::Text, &TComboBox::SetText, Default(String()))
         .Property("OnChange", &TComboBox::OnChange, &TComboBox::SetOnChange)
         .Property("OnDropDown", &TComboBox::OnDropDown, &TComboBox::SetOnDropDown)

@@ -838,19 +838,16 @@ private:
 // ---- published properties --------------------------------------------------------------------
 
 // What an edit class publishes besides Text (TEdit, TMaskEdit, and edits that publish their own list);
-// Text comes after, so that a form sets it last.
+// Text comes after, so that a form sets it last. Color, ParentColor and TabStop are TCustomEdit's.
 template <class C>
 TClassBuilder<C> PublishEditProperties(TClassBuilder<C> builder) {
     return builder.Property("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, Default(true))
         .Property("AutoSize", &C::AutoSize, &C::SetAutoSize, Default(true))
         .Property("BorderStyle", &C::BorderStyle, &C::SetBorderStyle, Default(bsSingle))
         .Property("CharCase", &C::CharCase, &C::SetCharCase, Default(ecNormal))
-        .Color("Color", &C::Color, &C::SetColor, Default(clWindow), Stored(&C::IsColorStored))
         .Property("HideSelection", &C::HideSelection, &C::SetHideSelection, Default(true))
         .Property("MaxLength", &C::MaxLength, &C::SetMaxLength, Default(0))
-        .Property("ParentColor", &C::ParentColor, &C::SetParentColor, Default(false))
         .Property("PasswordChar", &C::PasswordChar, &C::SetPasswordChar, Default(char(0)))
         .Property("ReadOnly", &C::ReadOnly, &C::SetReadOnly, Default(false))
-        .Property("TabStop", &C::TabStop, &C::SetTabStop, Default(true))
         .Property("OnChange", &C::OnChange, &C::SetOnChange);
 }
