@@ -120,7 +120,11 @@ int ShowMessageBox(const String& text, const String& caption, unsigned flags) {
     label->SetTop(margin + (contentHeight - label->Height()) / 2);
 
     int rowWidth = int(buttons.size()) * buttonWidth + (int(buttons.size()) - 1) * gap;
-    int clientWidth = std::max(label->Left() + label->Width() + margin, rowWidth + 2 * margin);
+    // Wide enough for the text, the buttons and the caption beside the close box.
+    TCanvas measure;
+    measure.Font()->SetStyle(TFontStyles{fsBold});
+    int captionWidth = measure.TextWidth(caption) + kCaptionHeight + 24;
+    int clientWidth = std::max({label->Left() + label->Width() + margin, rowWidth + 2 * margin, captionWidth});
     int buttonTop = margin + contentHeight + 15;
     form->SetClientWidth(clientWidth);
     form->SetClientHeight(buttonTop + buttonHeight + margin);
