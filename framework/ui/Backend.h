@@ -28,6 +28,8 @@ public:
     virtual void ShowWindow(TWinControl* window) = 0;
     virtual void UpdateWindow(TWinControl* window) = 0;
     virtual void HideWindow(TWinControl* window) = 0;
+    // The window's control is going away: drop whatever the backend keeps for it.
+    virtual void ForgetWindow(TControl*) {}
     // New pixels are in the window's surface, in area (client coordinates).
     virtual void Present(TWinControl* window, const TRect& area) = 0;
 

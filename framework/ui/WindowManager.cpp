@@ -143,6 +143,8 @@ void TWindowManager::Flash(TWinControl* window, bool invert) {
 }
 
 void TWindowManager::Forget(TControl* control) {
+    // Called from destructors too, when the control is no longer of its own class: keyed by address.
+    if (windows_.count(control)) Backend()->ForgetWindow(control);
     windows_.erase(control);
     shown_.erase(std::remove(shown_.begin(), shown_.end(), control), shown_.end());
     if (painting_ == control) painting_ = nullptr;

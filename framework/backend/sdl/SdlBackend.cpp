@@ -147,11 +147,22 @@ public:
         }
     }
 
+    // Hidden windows are kept for their next showing: destroying the window that has the keyboard
+    // leaves the display without a focus window when no window manager hands it on.
     void HideWindow(TWinControl* w) override {
-        auto it = windows_.find(w);
-        if (it == windows_.end()) return;
-        SDL_DestroyWindow(it->second);
-        windows_.erase(it);
+        SDL_Window* win = WindowOf(w);
+        if (!win) return;
+        SDL_HideWindow(win);
+        FocusTopWindow();
+    }
+
+    void ForgetWindow(TControl* control) override {
+        for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+            if (static_cast<TControl*>(it->first) != control) continue;
+            SDL_DestroyWindow(it->second);
+            windows_.erase(it);
+            return;
+        }
     }
 
     void Present(TWinControl* w, const TRect&) override {
@@ -234,6 +245,18 @@ public:
     }
 
 private:
+    void FocusTopWindow() {
+        const auto& shown = WindowManager().ShownWindows();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            SDL_Window* win = WindowOf(*it);
+            if (win && dynamic_cast<TCustomForm*>(*it)) {
+                SDL_RaiseWindow(win);
+                SDL_SetWindowInputFocus(win);
+                return;
+            }
+        }
+    }
+
     // The part of a window's surface the real window shows: all of it, or the client area when the
     // window system draws the caption and borders.
     static TRect ClientArea(TWinControl* w) {
