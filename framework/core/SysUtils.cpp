@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Spec {
+struct Directive {
     bool left = false;
     int width = -1;
     int precision = -1;
@@ -63,31 +63,31 @@ String FixedText(long double v, int precision, bool thousands) {
     return out;
 }
 
-String FormatOne(const Spec& spec, const TVarRec& arg, const String& format) {
-    switch (spec.type) {
+String FormatOne(const Directive& d, const TVarRec& arg, const String& format) {
+    switch (d.type) {
         case 'd': {
             int64_t v = AsInteger(arg, format);
             String digits = std::to_string(v < 0 ? -(uint64_t)v : (uint64_t)v);
-            if (spec.precision > int(digits.size())) digits.insert(0, spec.precision - digits.size(), '0');
+            if (d.precision > int(digits.size())) digits.insert(0, d.precision - digits.size(), '0');
             return (v < 0 ? "-" : "") + digits;
         }
         case 'u': return std::to_string(uint64_t(AsInteger(arg, format)) & 0xFFFFFFFFull);
         case 'x': {
             int64_t v = AsInteger(arg, format);
-            return IntToHex(v, std::max(spec.precision, 0));
+            return IntToHex(v, std::max(d.precision, 0));
         }
         case 's': {
             auto* s = std::get_if<String>(&arg.Value());
             if (!s) FormatError(format);
-            return spec.precision >= 0 ? s->substr(0, spec.precision) : *s;
+            return d.precision >= 0 ? s->substr(0, d.precision) : *s;
         }
-        case 'f': return FixedText(AsFloat(arg, format), spec.precision < 0 ? 2 : spec.precision, false);
-        case 'n': return FixedText(AsFloat(arg, format), spec.precision < 0 ? 2 : spec.precision, true);
-        case 'm': return FixedText(AsFloat(arg, format), spec.precision < 0 ? 2 : spec.precision, true);
+        case 'f': return FixedText(AsFloat(arg, format), d.precision < 0 ? 2 : d.precision, false);
+        case 'n': return FixedText(AsFloat(arg, format), d.precision < 0 ? 2 : d.precision, true);
+        case 'm': return FixedText(AsFloat(arg, format), d.precision < 0 ? 2 : d.precision, true);
         case 'g': return FloatToStr(AsFloat(arg, format));
         case 'e': {
             char buf[128];
-            std::snprintf(buf, sizeof buf, "%.*LE", std::max(spec.precision < 0 ? 15 : spec.precision, 1) - 1,
+            std::snprintf(buf, sizeof buf, "%.*LE", std::max(d.precision < 0 ? 15 : d.precision, 1) - 1,
                           AsFloat(arg, format));
             String s = buf;
             std::replace(s.begin(), s.end(), '.', FormatSettings().DecimalSeparator);
@@ -126,22 +126,22 @@ String Format(const String& format, std::initializer_list<TVarRec> args) {
             out += '%';
             continue;
         }
-        Spec spec;
+        Directive d;
         if (format[i] == '-') {
-            spec.left = true;
+            d.left = true;
             ++i;
         }
-        spec.width = ReadNumber(format, i, next, args.end());
+        d.width = ReadNumber(format, i, next, args.end());
         if (i < format.size() && format[i] == '.') {
             ++i;
-            spec.precision = ReadNumber(format, i, next, args.end());
+            d.precision = ReadNumber(format, i, next, args.end());
         }
         if (i >= format.size() || next == args.end()) FormatError(format);
-        spec.type = char(std::tolower((unsigned char)format[i]));
-        String text = FormatOne(spec, *next++, format);
-        if (spec.width > int(text.size())) {
-            String pad(spec.width - text.size(), ' ');
-            text = spec.left ? text + pad : pad + text;
+        d.type = char(std::tolower((unsigned char)format[i]));
+        String text = FormatOne(d, *next++, format);
+        if (d.width > int(text.size())) {
+            String pad(d.width - text.size(), ' ');
+            text = d.left ? text + pad : pad + text;
         }
         out += text;
     }
