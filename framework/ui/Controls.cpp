@@ -746,8 +746,6 @@ void TWinControl::AlignControls(TControl*, TRect& rect) {
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) DoAlign(a, rect);
 }
 
-void TWinControl::Invalidate() { TControl::Invalidate(); }
-
 void TWinControl::Dispatch(TMessage& m) {
     switch (m.Msg) {
         case WM_SETFOCUS: return WMSetFocus(m);

@@ -336,7 +336,6 @@ public:
     void Realign();
     void DisableAlign() { ++alignLevel_; }
     void EnableAlign();
-    void Invalidate() override;
     TWinControl* PaintWindow() const override { return const_cast<TWinControl*>(this); }
     void Dispatch(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
