@@ -89,28 +89,39 @@ TEST_F(InstallerTest, MaximizedHidesCaptionAndTaskbarAndGivesThemBack) {
     probe.tray = tray;
 
     installer.SetMaximized(true);
+    std::vector<String> trueSteps = std::move(probe.log);
+    probe.log.clear();
     EXPECT_TRUE(installer.Maximized());
     EXPECT_FALSE(GetWindowLong(probe.Handle(), GWL_STYLE) & WS_CAPTION);
     EXPECT_FALSE(GetWindowLong(tray, GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(probe.BoundsRect(), Rect(0, 0, w, h));
     EXPECT_EQ(probe.WindowState(), wsMaximized);
-    ASSERT_FALSE(probe.log.empty());
-    // The taskbar and the caption go before the frame is recomputed; the size comes from the limits.
-    EXPECT_EQ(probe.log.front(), "bare notray min 0x0 at 40,30 size 500x401 normal");
-    EXPECT_EQ(probe.log.back(), Format("bare notray min %dx%d at 0,0 size %dx%d max", {w, h, w, h}));
+    // Each change of bounds, in order: the taskbar and the caption go first, the frame follows them,
+    // then the limits grow the form to the screen at 0, 0, and only then is it maximised.
+    EXPECT_EQ(trueSteps, (std::vector<String>{
+                             "bare notray min 0x0 at 40,30 size 500x401 normal",
+                             "bare notray min 0x0 at 40,30 size 500x400 normal",
+                             Format("bare notray min 0x%d at 40,30 size 500x%d normal", {h, h}),
+                             Format("bare notray min 0x%d at 0,30 size 500x%d normal", {h, h}),
+                             Format("bare notray min 0x%d at 0,0 size 500x%d normal", {h, h}),
+                             Format("bare notray min %dx%d at 0,0 size %dx%d normal", {w, h, w, h}),
+                             Format("bare notray min %dx%d at 0,0 size %dx%d max", {w, h, w, h}),
+                         }));
 
-    probe.log.clear();
     installer.SetMaximized(false);
     EXPECT_TRUE(GetWindowLong(probe.Handle(), GWL_STYLE) & WS_CAPTION);
     EXPECT_TRUE(GetWindowLong(tray, GWL_STYLE) & WS_VISIBLE);
-    EXPECT_EQ(probe.Constraints()->MinWidth(), 0);
-    EXPECT_EQ(probe.Constraints()->MinHeight(), 0);
-    EXPECT_EQ(probe.Left(), 0);
-    EXPECT_EQ(probe.Top(), 0);
     EXPECT_EQ(probe.WindowState(), wsNormal);
-    ASSERT_FALSE(probe.log.empty());
-    // The caption comes back after the taskbar, then the frame follows it.
-    EXPECT_EQ(probe.log.back().substr(0, 13), "caption tray ");
+    // Back: the limits drop before the state is normal again; the taskbar and the caption come last.
+    EXPECT_EQ(probe.log, (std::vector<String>{
+                             Format("bare notray min %dx0 at 0,0 size %dx%d max", {w, w, h}),
+                             Format("bare notray min %dx0 at 0,0 size %dx%d max", {w, w, h}),
+                             Format("bare notray min %dx0 at 0,0 size %dx%d max", {w, w, h}),
+                             Format("bare notray min 0x0 at 0,0 size %dx%d max", {w, h}),
+                             Format("bare notray min 0x0 at 0,0 size %dx%d normal", {w, h}),
+                             Format("caption tray min 0x0 at 0,0 size %dx%d normal", {w, h + 1}),
+                             Format("caption tray min 0x0 at 0,0 size %dx%d normal", {w, h}),
+                         }));
     probe.tray = nullptr;
     DestroyWindow(tray);
 }
