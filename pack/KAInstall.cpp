@@ -208,10 +208,7 @@ void TKAPageForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Tag() ==
 
 TKAPage::TKAPage(TComponent* AOwner, bool previousEnabled) : TComponent(AOwner), FPreviousEnabled(previousEnabled) {}
 
-TKAPage::~TKAPage() {
-    *FAlive = false;
-    DetachForm();
-}
+TKAPage::~TKAPage() { *FAlive = false; }
 
 void TKAPage::SetInstaller(TKAInstaller* value) {
     if (value == FInstaller) return;
@@ -274,12 +271,6 @@ void TKAPage::CancelClick(TObject* Sender) {
     if (FInstaller) FInstaller->CancelClick(Sender);
 }
 
-void TKAPage::DetachForm() {
-    if (!FForm) return;
-    RemoveFreeNotification(FForm);
-    FForm = nullptr;
-}
-
 void TKAPage::ApplyButtonStates() {
     if (FForm->KAButton1) FForm->KAButton1->SetEnabled(FPreviousEnabled);
     if (FForm->KAButton2) FForm->KAButton2->SetEnabled(FNextEnabled);
@@ -333,9 +324,7 @@ void TKAAgreement::ApplyTexts() {
 
 // ---- TKAConfirmCancel ------------------------------------------------------------------------
 
-TKAConfirmCancel::~TKAConfirmCancel() {
-    if (FForm) RemoveFreeNotification(FForm);
-}
+TKAConfirmCancel::~TKAConfirmCancel() { *FAlive = false; }
 
 void TKAConfirmCancel::SetInstaller(TKAInstaller* value) {
     if (value == FInstaller) return;
@@ -367,9 +356,10 @@ void TKAConfirmCancel::Execute() {
     if (!FText2.empty()) form->StaticText2->SetCaption(FText2);
     if (!FText3.empty()) form->StaticText3->SetCaption(FText3);
     form->SetTag(0);
+    std::shared_ptr<bool> alive = FAlive;
     form->ShowModal();
-    bool resume = form->Tag() == 1;
-    if (resume) {
+    if (!*alive) return;
+    if (form->Tag() == 1) {
         if (FOnResume) FOnResume(this);
     } else if (FOnExit) {
         FOnExit(this);

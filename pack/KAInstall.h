@@ -203,7 +203,6 @@ private:
     void MakeForm();
     void AttachHandlers();
     void ApplyPicture();
-    void DetachForm();
 
     bool FEager = false;
     // Cleared when the page goes, so code after an event it raised knows not to touch it.
@@ -295,6 +294,10 @@ protected:
     TKAInstaller* FInstaller = nullptr;
     TNotifyEvent FOnResume, FOnExit;
     String FText1, FText2, FText3;
+
+private:
+    // Cleared when the confirmation goes while its question is open.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The last page: a text built from the program name and five check boxes that choose the final

@@ -412,6 +412,15 @@ TEST_F(ConfirmCancelTest, TextsAreAppliedAtEveryExecute) {
               "To continue the installation of this program, just click the \"resume\" button.");
 }
 
+TEST_F(ConfirmCancelTest, FreedWhileAskingItRaisesNothingAfterwards) {
+    gui::AnswerModal([this](TCustomForm* form) {
+        delete confirm;
+        gui::Click(static_cast<TFormCanc*>(form)->KAButton1);
+    });
+    confirm->Execute();
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ConfirmCancelTest, AskingAgainWhileItIsOpenDoesNotOpenItTwice) {
     auto* welcome = NewPage<TKAWelcome>();
     installer->SetOnCancel([this](TObject*) { confirm->Execute(); });
