@@ -2,6 +2,7 @@
 #include "KAEdits.h"
 
 #include "graphics/Gdi.h"
+#include "ui/Menus.h"
 
 namespace {
 
@@ -178,7 +179,8 @@ TClassBuilder<C> RegisterBox(TClassBuilder<C> builder) {
         .Property("EditFont", &C::EditFont, &C::SetEditFont)
         .Property("Readonly", &C::Readonly, &C::SetReadonly, Default(false))
         .Property("HintEdit", &C::HintEdit, &C::SetHintEdit, Default(String()))
-        .Property("HintButton", &C::HintButton, &C::SetHintButton, Default(String()));
+        .Property("HintButton", &C::HintButton, &C::SetHintButton, Default(String()))
+        .Property("PopupMenu", &C::PopupMenu, &C::SetPopupMenu);
 }
 
 template <class C>
@@ -235,6 +237,7 @@ const bool registered =
         .Property("ReadOnly", &TKAIpBox::ReadOnly, &TKAIpBox::SetReadOnly, Default(false))
         // An empty box reads as blanks and dots, which files store too.
         .Property("Text", &TKAIpBox::Text, &TKAIpBox::SetText)
+        .Property("PopupMenu", &TKAIpBox::PopupMenu, &TKAIpBox::SetPopupMenu)
         .Property("OnChange", &TKAIpBox::OnChange, &TKAIpBox::SetOnChange)
         .Done() &&
     RegisterClass<TKAFloatEdit, TKAEdit>(kPage)

@@ -7,6 +7,7 @@
 #include "platform/FileSys.h"
 #include "streaming/FormReader.h"
 #include "streaming/FormWriter.h"
+#include "ui/Menus.h"
 
 namespace {
 
@@ -301,6 +302,9 @@ TEST_F(BoxesTest, FormFileKeepsTheBoxesSettings) {
     box->SetDialogOptions({sdPrompt});
     box->SetReadonly(true);
     box->EditFont()->SetSize(12);
+    auto* menu = new TPopupMenu(form);
+    menu->SetName("PopupMenu1");
+    box->SetPopupMenu(menu);
     String text = WriteComponentToText(form);
     EXPECT_EQ(WriteComponentToText(form), text) << "reading the hints changes nothing written";
     EXPECT_NE(text.find("ButtonPosition = onLeft"), String::npos) << text;
@@ -319,6 +323,7 @@ TEST_F(BoxesTest, FormFileKeepsTheBoxesSettings) {
     EXPECT_TRUE(read->Readonly());
     EXPECT_EQ(read->EditFont()->Size(), 12);
     EXPECT_EQ(read->Picture()->Width(), 7);
+    EXPECT_EQ(read->PopupMenu(), copy.FindComponent("PopupMenu1"));
 }
 
 }  // namespace
