@@ -5,9 +5,7 @@ object FormCanc: TFormCanc
   Caption = 'Cancel Setup'
   ClientHeight = 165
   ClientWidth = 320
-  Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
-  Font.Color = clWindowText
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []

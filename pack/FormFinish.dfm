@@ -5,9 +5,7 @@ object FormEnd: TFormEnd
   Caption = 'Finishing installation'
   ClientHeight = 323
   ClientWidth = 392
-  Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
-  Font.Color = clWindowText
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []

@@ -180,11 +180,19 @@ void TKAInstaller::CancelClick(TObject*) {
 
 // ---- the system's uninstall entry ------------------------------------------------------------
 
+namespace {
+
+// One key directly below the parent: an empty name would be the parent itself, and a backslash would
+// reach other keys (from the root, when it leads).
+bool IsEntryName(const String& name) { return !name.empty() && name.find('\\') == String::npos; }
+
+}  // namespace
+
 void WriteUninstallEntry(const String& name, const String& command) {
     TRegistry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
     // Without the entry key open, the values would land in the parent key or at the root.
-    if (!registry.OpenKey(UninstallKey, false) || !registry.OpenKey(name, true))
+    if (!IsEntryName(name) || !registry.OpenKey(UninstallKey, false) || !registry.OpenKey(name, true))
         throw ERegistryException(Format("Failed to set data for '%s'", {String("DisplayName")}));
     registry.WriteString("DisplayName", name);
     registry.WriteString("UninstallString", command);
@@ -193,7 +201,7 @@ void WriteUninstallEntry(const String& name, const String& command) {
 void DeleteUninstallEntry(const String& name) {
     TRegistry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (!registry.OpenKey(UninstallKey, false) || name.empty() || !registry.KeyExists(name)) return;
+    if (!IsEntryName(name) || !registry.OpenKey(UninstallKey, false) || !registry.KeyExists(name)) return;
     if (registry.OpenKey(name, false)) {
         if (registry.ValueExists("DisplayName")) registry.DeleteValue("DisplayName");
         if (registry.ValueExists("UninstallString")) registry.DeleteValue("UninstallString");

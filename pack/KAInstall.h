@@ -99,12 +99,13 @@ private:
 // (the command, unchanged). The parent key is the system's: it is opened, never created.
 inline constexpr const char* UninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-// Overwrites the two values and keeps any others. When the entry can be neither opened nor created
-// nothing is written and ERegistryException "Failed to set data for 'DisplayName'" is raised, as when
-// the first value cannot be written.
+// Overwrites the two values and keeps any others. When the entry can be neither opened nor created,
+// or the name is empty or holds a backslash (it must name one key below the parent), nothing is
+// written and ERegistryException "Failed to set data for 'DisplayName'" is raised, as when the first
+// value cannot be written.
 void WriteUninstallEntry(const String& name, const String& command);
 // Deletes the entry with everything in it (its name compared without regard to case); silent when it
-// is missing or cannot be deleted.
+// is missing, cannot be deleted, or the name is no entry name.
 void DeleteUninstallEntry(const String& name);
 
 // ---- the page protocol -----------------------------------------------------------------------

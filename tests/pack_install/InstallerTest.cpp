@@ -302,6 +302,19 @@ TEST_F(UninstallEntryTest, AnUnwritableRegistryRaisesAndWritesNothing) {
     EXPECT_EQ(Value("Kept", "UninstallString"), "C:\\Kept\\un.exe");
 }
 
+TEST_F(UninstallEntryTest, ANameReachesNoOtherKey) {
+    installer->AddUninstall("Kept", "C:\\Kept\\un.exe");
+    String before = Export();
+    for (const char* name : {"", "\\Software", "..\\Run", "Vendor\\Tool"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorOf([&] { installer->AddUninstall(name, "C:\\x.exe"); }), "Failed to set data for 'DisplayName'");
+        DeleteUninstallEntry(name);
+        EXPECT_EQ(Export(), before);
+    }
+    DeleteUninstallEntry("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kept");
+    EXPECT_TRUE(EntryExists("Kept"));
+}
+
 TEST_F(UninstallEntryTest, WithoutTheSystemKeyNothingLandsElsewhere) {
     {
         TRegistry reg;
