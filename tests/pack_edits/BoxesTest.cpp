@@ -5,8 +5,6 @@
 #include "Fixture.h"
 #include "graphics/Gdi.h"
 #include "platform/FileSys.h"
-#include "streaming/FormReader.h"
-#include "streaming/FormWriter.h"
 #include "ui/Menus.h"
 
 namespace {
@@ -310,9 +308,8 @@ TEST_F(BoxesTest, FormFileKeepsTheBoxesSettings) {
     EXPECT_NE(text.find("ButtonPosition = onLeft"), String::npos) << text;
     EXPECT_NE(text.find("Picture.Data"), String::npos) << text;
 
-    TForm copy(nullptr);
-    ReadComponentFromText(&copy, text);
-    auto* read = dynamic_cast<TKADirectoryBox*>(copy.FindComponent("KADirectoryBox1"));
+    auto copy = ReadForm(text);
+    auto* read = Named<TKADirectoryBox>(copy.get(), "KADirectoryBox1");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->ButtonPosition(), onLeft);
     EXPECT_EQ(ButtonOf(read)->Left(), 0);
@@ -323,7 +320,7 @@ TEST_F(BoxesTest, FormFileKeepsTheBoxesSettings) {
     EXPECT_TRUE(read->Readonly());
     EXPECT_EQ(read->EditFont()->Size(), 12);
     EXPECT_EQ(read->Picture()->Width(), 7);
-    EXPECT_EQ(read->PopupMenu(), copy.FindComponent("PopupMenu1"));
+    EXPECT_EQ(read->PopupMenu(), copy->FindComponent("PopupMenu1"));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <sstream>
 #include "FormCalculator.h"
 #include "Fixture.h"
-#include "streaming/FormWriter.h"
 
 namespace {
 
@@ -202,7 +201,8 @@ protected:
 
 TEST_F(CalculatorDialogTest, ExecuteOpensOnValueAndReturnsTheDisplayedNumber) {
     TKACalculator calculator(form);
-    EXPECT_EQ(calculator.Title(), "Calculator");
+    calculator.SetName("KACalculator1");
+    EXPECT_NE(WriteComponentToText(form).find("Title = 'Calculator'"), String::npos) << "stored although unchanged";
     calculator.SetValue(12.5);
     gui::AnswerModal([](TCustomForm* f) {
         TFormCalc* calc = Window(f);

@@ -1,7 +1,10 @@
 // A form on the headless backend for the edit boxes, with what reaches into a box's children.
 #pragma once
 #include <gtest/gtest.h>
+#include <memory>
 #include "KAEdits.h"
+#include "streaming/FormReader.h"
+#include "streaming/FormWriter.h"
 #include "testing/GuiDriver.h"
 
 class EditsTest : public ::testing::Test {
@@ -32,6 +35,19 @@ protected:
     }
     static TEdit* EditOf(TWinControl* box) { return Child<TEdit>(box); }
     static TBitBtn* ButtonOf(TWinControl* box) { return Child<TBitBtn>(box); }
+
+    // A new form read from a form file's text, and a component of it by name.
+    static std::unique_ptr<TForm> ReadForm(const String& text) {
+        auto copy = std::make_unique<TForm>(nullptr);
+        ReadComponentFromText(copy.get(), text);
+        return copy;
+    }
+    template <class T>
+    static T* Named(TComponent* root, const String& name) {
+        auto* c = dynamic_cast<T*>(root->FindComponent(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
 
     static std::vector<String> Lines(TStrings* strings) {
         std::vector<String> lines;

@@ -1,7 +1,5 @@
 // The float edit and the IP address box.
 #include "Fixture.h"
-#include "streaming/FormReader.h"
-#include "streaming/FormWriter.h"
 
 namespace {
 
@@ -57,9 +55,8 @@ TEST_F(FloatEditTest, FormFileCarriesTheNumberAsValue) {
     String text = WriteComponentToText(form);
     EXPECT_NE(text.find("Value = 2.5"), String::npos) << text;
     EXPECT_EQ(text.find(" Text ="), String::npos) << text;
-    TForm copy(nullptr);
-    ReadComponentFromText(&copy, text);
-    auto* read = dynamic_cast<TKAFloatEdit*>(copy.FindComponent("KAFloatEdit1"));
+    auto copy = ReadForm(text);
+    auto* read = Named<TKAFloatEdit>(copy.get(), "KAFloatEdit1");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Text(), "2.5");
 }
@@ -106,13 +103,12 @@ TEST_F(IpBoxTest, TextAndLengthTravelThroughAFormFile) {
     EXPECT_NE(text.find("Text = '   .   .   .   '"), String::npos) << text;
     EXPECT_NE(text.find("MaxLength = 15"), String::npos) << text;
     EXPECT_EQ(text.find("EditMask"), String::npos) << text;
-    TForm copy(nullptr);
-    ReadComponentFromText(&copy, text);
-    auto* read = dynamic_cast<TKAIpBox*>(copy.FindComponent("KAIpBox2"));
+    auto copy = ReadForm(text);
+    auto* read = Named<TKAIpBox>(copy.get(), "KAIpBox2");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Text(), address);
     EXPECT_EQ(read->EditText(), filled->EditText());
-    EXPECT_EQ(dynamic_cast<TKAIpBox*>(copy.FindComponent("KAIpBox1"))->Text(), "   .   .   .   ");
+    EXPECT_EQ(Named<TKAIpBox>(copy.get(), "KAIpBox1")->Text(), "   .   .   .   ");
 }
 
 TEST_F(IpBoxTest, HoverRaisesTheBorderAndTheHintColour) {
