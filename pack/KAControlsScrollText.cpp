@@ -36,7 +36,7 @@ TKAScrollText::~TKAScrollText() {
 }
 
 void TKAScrollText::SetItems(TStrings* value) {
-    String text = value->Text();
+    String text = value ? value->Text() : String();
     items_->SetText(text);
     Memo->Lines()->SetText(text);
 }

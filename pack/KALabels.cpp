@@ -594,8 +594,12 @@ const bool registered =
         .Done() &&
     RegisterEnum<KALabels::TDirection>({"sdLeftToRight", "sdRightToLeft"}) &&
     RegisterEnum<TAppear>({"apFromRight", "apFromLeft", "apFromTop", "apFromBottom"}) &&
-    RegisterClass<TKAHotLink, TKALabel>("KA Labels").Property("Url", &TKAHotLink::Url, &TKAHotLink::SetUrl).Done() &&
+    RegisterClass<TKAHotLink, TKALabel>("KA Labels")
+        .Property("Cursor", &TKAHotLink::Cursor, &TKAHotLink::SetCursor, Default(crHandPoint), Idents("TCursor"))
+        .Property("Url", &TKAHotLink::Url, &TKAHotLink::SetUrl)
+        .Done() &&
     RegisterClass<TKAMailTo, TKALabel>("KA Labels")
+        .Property("Cursor", &TKAMailTo::Cursor, &TKAMailTo::SetCursor, Default(crHandPoint), Idents("TCursor"))
         .Property("MailSubject", &TKAMailTo::MailSubject, &TKAMailTo::SetMailSubject)
         .Property("MailDestinator", &TKAMailTo::MailDestinator, &TKAMailTo::SetMailDestinator)
         .Property("MailBcc", &TKAMailTo::MailBcc, &TKAMailTo::SetMailBcc)
@@ -609,7 +613,8 @@ const bool registered =
         .Done() &&
     RegisterClass<TKAScrollingLabel, TCustomLabel>("KA Labels")
         .Property("Alignment", &S::Alignment, &S::SetAlignment, Default(taLeftJustify))
-        .Property("Autosize", &S::AutoSize, &S::SetAutoSize, Default(true))
+        // Without a default: the constructor switches it off, so True has to be written to come back.
+        .Property("Autosize", &S::AutoSize, &S::SetAutoSize)
         .Property("FocusControl", &S::FocusControl, &S::SetFocusControl)
         .Property("Layout", &S::Layout, &S::SetLayout, Default(tlTop))
         .Property("ShowAccelChar", &S::ShowAccelChar, &S::SetShowAccelChar, Default(true))
