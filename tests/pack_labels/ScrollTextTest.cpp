@@ -237,6 +237,9 @@ TEST_F(ScrollTextTest, FormFileStartsTheCreditsRolling) {
     int top = memo->Top();
     gui::AdvanceTime(80);
     EXPECT_NE(memo->Top(), top);
+    gui::AdvanceTime(80 * 100);
+    EXPECT_EQ(memo->Top(), 60 - 99);  // wrapped on the second tick, coming in from the bottom since
+    gui::SaveScreenshot(&loaded, ::testing::TempDir() + "scroll-text.png");
 }
 
 }  // namespace
