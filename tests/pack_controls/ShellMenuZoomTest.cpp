@@ -311,22 +311,17 @@ TEST_F(ShellMenuTest, PageOfTheComponentsDrawsEachInItsPlace) {
         b->SetCaption(b->ClassName().substr(1) + "1");
         left += 120;
     }
-    auto* clock = new TKAClock(form);
-    clock->SetParent(form);
-    clock->SetBounds(10, 50, 119, 50);
-    auto* gamma = new TKAGammaPanel(form);
-    gamma->SetParent(form);
-    gamma->SetBounds(480, 10, 65, 250);
-    auto* slider = new TKASlider(form);
-    slider->SetParent(form);
-    slider->SetBounds(10, 120, 191, 11);
+    auto place = [this](auto* control, int l, int t, int w, int h) {
+        control->SetParent(form);
+        control->SetBounds(l, t, w, h);
+        return control;
+    };
+    place(new TKAClock(form), 10, 50, 119, 50);
+    place(new TKAGammaPanel(form), 480, 10, 65, 250);
+    auto* slider = place(new TKASlider(form), 10, 120, 191, 11);
     slider->SetPosition(40);
-    auto* caption = new TKAGradientCaption(form);
-    caption->SetParent(form);
-    caption->SetBounds(10, 150, 285, 30);
-    auto* zoom = new TKAZoom(form);
-    zoom->SetParent(form);
-    zoom->SetBounds(330, 120, 100, 100);
+    place(new TKAGradientCaption(form), 10, 150, 285, 30);
+    auto* zoom = place(new TKAZoom(form), 330, 120, 100, 100);
     zoom->SetZoomLevel(50);
     form->Show();
     // The form at the screen's top left is the whole screen the magnifier reads.
