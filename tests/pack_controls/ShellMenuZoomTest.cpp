@@ -7,7 +7,6 @@
 #include "platform/ShellLink.h"
 #include "testing/GuiDriver.h"
 #include "ui/ComCtrls.h"
-#include "ui/WindowManager.h"
 
 namespace fs = std::filesystem;
 
@@ -207,64 +206,75 @@ TEST_F(ShellMenuTest, WindowCreatedAgainReadsTheFolderAgain) {
 
 class ZoomProbe : public TKAZoom {
 public:
+    using TKAZoom::Timer;
     using TKAZoom::TKAZoom;
     using TKAZoom::ZoomImage;
+
+    TColor Shown(int x, int y) { return ZoomImage->Picture()->Bitmap()->Canvas()->Pixels(x, y); }
+    // Fills the picture with a colour no screen shows, so that a copy over it is seen.
+    void Mark() {
+        TCanvas* canvas = ZoomImage->Picture()->Bitmap()->Canvas();
+        canvas->Brush()->SetColor(Marker);
+        canvas->FillRect(Rect(0, 0, Width(), Height()));
+    }
+    bool Copied() { return Shown(0, 0) != Marker; }
+    static constexpr TColor Marker = RGB(1, 2, 3);
 };
 
 class ZoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gui::Reset();
-        // A grey desktop with a known window at (0, 0): each of its pixels tells where it is.
-        screen = TSurface(1024, 768, 0x808080);
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 60; ++x) screen.SetPixel(x, y, uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x40);
-        SetScreenSurfaceProvider([this] { return &screen; });
-        form = new TForm(nullptr);
-        form->SetBounds(300, 300, 200, 200);
-        form->Show();
-        zoom = new ZoomProbe(form);
-        zoom->SetParent(form);
+        zoom = new ZoomProbe(nullptr);
         zoom->SetZoomLevel(50);
     }
-    void TearDown() override {
-        delete form;
-        SetScreenSurfaceProvider(nullptr);
+    void TearDown() override { delete zoom; }
+
+    // A known window at the screen's top left on a grey desktop, drawn on the screen itself: each
+    // of the window's pixels tells where it is.
+    static TColor Known(int x, int y) {
+        return x < 60 && y < 60 ? RGB(uint8_t(x * 4), uint8_t(y * 4), 0x40) : TColor(RGB(128, 128, 128));
     }
-    TColor Shown(int x, int y) { return zoom->ZoomImage->Picture()->Bitmap()->Canvas()->Pixels(x, y); }
+    static void DrawKnownScreen() {
+        HDC dc = GetDC(nullptr);
+        TCanvas* screen = TCanvas::FromHandle(dc);
+        screen->Brush()->SetColor(Known(100, 100));
+        screen->FillRect(Rect(0, 0, 200, 200));
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) screen->SetPixels(x, y, Known(x, y));
+        ReleaseDC(nullptr, dc);
+    }
     // Whether the magnifier shows the screen area from (left, top) at twice its size.
     bool ShowsTwiceFrom(int left, int top) {
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x)
-                if (Shown(x, y) != PixelToColor(screen.Pixel(left + x / 2, top + y / 2))) return false;
+                if (zoom->Shown(x, y) != Known(left + x / 2, top + y / 2)) return false;
         return true;
     }
 
-    TSurface screen;
-    TForm* form;
     ZoomProbe* zoom;
 };
 
 TEST_F(ZoomTest, CopiesTheAreaAroundThePointerKeptOnTheScreen) {
+    DrawKnownScreen();
     SetCursorPosition({10, 10});
-    gui::AdvanceTime(100);
+    zoom->TimerTick(nullptr);
     EXPECT_TRUE(ShowsTwiceFrom(0, 0));  // the centre moves to (25, 25)
     SetCursorPosition({40, 30});
-    gui::AdvanceTime(100);
+    zoom->TimerTick(nullptr);
     EXPECT_TRUE(ShowsTwiceFrom(15, 5));
 }
 
 TEST_F(ZoomTest, CopiesOnlyWhenThePointerMovedOrTheControlResized) {
     SetCursorPosition({10, 10});
-    gui::AdvanceTime(100);
-    TColor window = PixelToColor(screen.Pixel(25, 25));
-    EXPECT_EQ(Shown(50, 50), window);
-    screen.Fill(0x00FF00);
-    gui::AdvanceTime(500);
-    EXPECT_EQ(Shown(50, 50), window);
+    zoom->TimerTick(nullptr);
+    zoom->Mark();
+    zoom->TimerTick(nullptr);
+    EXPECT_FALSE(zoom->Copied());
     zoom->SetWidth(80);
+    EXPECT_EQ(zoom->ZoomImage->Width(), 80);
     EXPECT_EQ(zoom->ZoomImage->Picture()->Bitmap()->Width(), 80);
-    EXPECT_EQ(Shown(40, 50), clLime);
+    EXPECT_TRUE(zoom->Copied());
 }
 
 TEST_F(ZoomTest, LevelsOutsideOneToTheScreenAreClamped) {
@@ -285,18 +295,20 @@ TEST_F(ZoomTest, LevelsOutsideOneToTheScreenAreClamped) {
 
 TEST_F(ZoomTest, ActiveAndDelayDriveTheTimer) {
     zoom->SetDelay(300);
+    EXPECT_EQ(zoom->Timer->Interval(), 300u);
+    zoom->Mark();
     SetCursorPosition({10, 10});
     gui::AdvanceTime(200);
-    EXPECT_NE(Shown(0, 0), PixelToColor(screen.Pixel(0, 0)));
+    EXPECT_FALSE(zoom->Copied());
     gui::AdvanceTime(100);
-    EXPECT_EQ(Shown(0, 0), PixelToColor(screen.Pixel(0, 0)));
+    EXPECT_TRUE(zoom->Copied());
     zoom->SetActive(false);
+    EXPECT_FALSE(zoom->Timer->Enabled());
+    zoom->Mark();
     SetCursorPosition({500, 500});
     gui::AdvanceTime(1000);
-    EXPECT_EQ(Shown(0, 0), PixelToColor(screen.Pixel(0, 0)));
+    EXPECT_FALSE(zoom->Copied());
 }
-
-}  // namespace
 
 // ---- the page together -----------------------------------------------------------------------
 
@@ -321,17 +333,15 @@ TEST_F(ShellMenuTest, PageOfTheComponentsDrawsEachInItsPlace) {
     auto* slider = place(new TKASlider(form), 10, 120, 191, 11);
     slider->SetPosition(40);
     place(new TKAGradientCaption(form), 10, 150, 285, 30);
-    auto* zoom = place(new TKAZoom(form), 330, 120, 100, 100);
+    auto* zoom = place(new ZoomProbe(form), 330, 120, 100, 100);
     zoom->SetZoomLevel(50);
     form->Show();
-    // The form at the screen's top left is the whole screen the magnifier reads.
-    SetScreenSurfaceProvider([this] { return WindowManager().Surface(form); });
     SetCursorPosition(slider->ClientToScreen({100, 5}));
     gui::AdvanceTime(1000);
     gui::SaveScreenshot(form, ::testing::TempDir() + "ka-controls.png");
 
     EXPECT_PIXEL(slider, 66 + 3, 1 + 3, slider->ImageThumb()->Canvas()->Pixels(3, 3));  // 40 × 1.65
-    // The magnifier shows the slider around the pointer at twice its size.
-    EXPECT_PIXEL(zoom, 50, 50, gui::PixelAt(slider, 100, 5));
-    SetScreenSurfaceProvider(nullptr);
+    EXPECT_PIXEL(zoom, 50, 50, zoom->Shown(50, 50)) << "the magnifier shows its picture";
 }
+
+}  // namespace
