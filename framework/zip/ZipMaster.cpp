@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include "core/SysUtils.h"
 #include "core/TypInfo.h"
 #include "platform/FileSys.h"
@@ -120,6 +121,8 @@ public:
             bool exists = lstat(path.c_str(), &st) == 0;
             if (exists && S_ISLNK(st.st_mode)) throw EZipMaster("\"" + path + "\" is a link; nothing is written through it");
             if (!last || lastIsFolder) {
+                if (files_.count(path)) throw EZipMaster("\"" + path + "\" is a file where a folder is needed");
+                folders_.insert(path);
                 if (!exists) {
                     if (mkdir(path.c_str(), 0777) != 0) throw EZipMaster("Cannot create folder \"" + path + "\": " + ErrnoText());
                     created.push_back(path);
@@ -127,8 +130,10 @@ public:
                 } else if (!S_ISDIR(st.st_mode)) {
                     throw EZipMaster("\"" + path + "\" is a file where a folder is needed");
                 }
-            } else if (exists && S_ISDIR(st.st_mode)) {
+            } else if ((exists && S_ISDIR(st.st_mode)) || folders_.count(path)) {
                 throw EZipMaster("\"" + path + "\" is a folder where a file is needed");
+            } else {
+                files_.insert(path);  // written only at the end: later members must not need it as a folder
             }
             dir = path;
             i = j + 1;
@@ -162,6 +167,7 @@ private:
 
     String base_;
     std::unordered_map<String, TListing> listings_;
+    std::unordered_set<String> files_, folders_;
 };
 
 // Files written so far and folders made, removed again unless the extraction completes.

@@ -131,6 +131,8 @@ struct THostileCase {
     size_t CutTo = 0;  // the archive is cut to this length
 };
 
+void PrintTo(const THostileCase& c, std::ostream* os) { *os << c.Label; }
+
 class HostileArchiveTest : public ZipMasterTest, public ::testing::WithParamInterface<THostileCase> {};
 
 // Each archive first replaces a file that exists, so a refusal that came too late would show.
@@ -169,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       THostileCase{"existing_link", {{"out/x", "evil"}}, "is a link"},
                       THostileCase{"encrypted", {{"secret", "xxxxxxxxxxxx", 0100644, true}}, "is encrypted"},
                       THostileCase{"bad_crc", {{"bad", "data", 0100644, false, true}}, "CRC"},
+                      THostileCase{"file_then_folder", {{"f", "file"}, {"f/x", "inside"}}, "is a file where a folder is needed"},
+                      THostileCase{"folder_then_file", {{"g/x", "inside"}, {"g", "file"}}, "is a folder where a file is needed"},
                       THostileCase{"truncated", {{"big", std::string(5000, 'b')}}, "Cannot open archive", 3000}),
     [](const ::testing::TestParamInfo<THostileCase>& info) { return std::string(info.param.Label); });
 
@@ -179,6 +183,8 @@ struct TLibraryCase {
     const char* Source;  // copied to the system folder; "" leaves it missing
     bool Loads;
 };
+
+void PrintTo(const TLibraryCase& c, std::ostream* os) { *os << c.Label; }
 
 class UnzipLibraryTest : public ZipMasterTest, public ::testing::WithParamInterface<TLibraryCase> {};
 
