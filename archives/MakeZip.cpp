@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s ARCHIVE FOLDER\n", argv[0]);
         return 2;
     }
+    // ZIP stores local times: the same fixed time must give the same bytes in every time zone.
+    setenv("TZ", "UTC", 1);
+    tzset();
     fs::path folder = argv[2];
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder))

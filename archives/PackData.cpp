@@ -8,11 +8,12 @@
 
 namespace {
 
-// The pack's classes by palette page, pages and classes in name order so the output never varies.
+// The pack's classes by palette page, pages and classes in name order so the output never varies. The
+// pack's pages are the "KA" ones; the framework's own controls sit on the others.
 std::map<String, std::map<String, const TClassInfo*>> Pages() {
     std::map<String, std::map<String, const TClassInfo*>> pages;
     for (const TClassInfo* c : RegisteredClasses())
-        if (!c->PalettePage().empty()) pages[c->PalettePage()][c->Name()] = c;
+        if (c->PalettePage().rfind("KA ", 0) == 0) pages[c->PalettePage()][c->Name()] = c;
     return pages;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "PlatformFixture.h"
 #include "core/SysUtils.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -16,20 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct TOutput {
     int Status;
     std::string Text;
 };
 
 // What a command prints (both streams) and its exit status.
-TOutput Run(const std::string& command) {
+TOutput RunCommand(const std::string& command) {
     TOutput out{-1, ""};
     if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
         char buffer[4096];
@@ -42,13 +36,11 @@ TOutput Run(const std::string& command) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-class ArchivesTest : public ::testing::Test {
+class ArchivesTest : public PlatformTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ka-archives-XXXXXX";
-        root_ = mkdtemp(pattern);
-        SetPrefixDir(root_ + "/prefix");
-        EnsurePrefix();
+        PlatformTest::SetUp();
+        root_ = Root();
         // The library the setup writes from its "DLL" resource.
         fs::copy_file(ARCHIVES_DIR "/UNZDLL.DLL", HostPath("C:\\WINDOWS\\SYSTEM\\Unzdll.dll"));
         zip_.SetExtrOptions({ExtrDirNames, ExtrOverWrite});
@@ -56,8 +48,7 @@ protected:
     }
     void TearDown() override {
         zip_.UnloadUnzipLibrary();
-        SetPrefixDir("");
-        fs::remove_all(root_);
+        PlatformTest::TearDown();
     }
     void Install(const std::string& part, const fs::path& dir) {
         zip_.SetZipFilename(ARCHIVES_DIR "/" + part + ".zip");
@@ -119,9 +110,9 @@ TEST_F(ArchivesTest, ArchivesDependOnlyOnTheFilesNotOnWhenTheyWereMade) {
     Install("PART5", a);
     fs::copy(a, b, fs::copy_options::recursive);
     fs::last_write_time(b / "Datas" / "Timers.tem", fs::file_time_type::clock::now() - std::chrono::hours(500));
-    ASSERT_EQ(Run(std::string(MKZIP) + " " + Quote(root_ + "/a.zip") + " " + Quote(a.string())).Status, 0);
-    ASSERT_EQ(Run("TZ=Asia/Tokyo " + std::string(MKZIP) + " " + Quote(root_ + "/b.zip") + " " + Quote(b.string())).Status, 0);
-    EXPECT_EQ(ReadFile(root_ + "/a.zip"), ReadFile(root_ + "/b.zip"));
+    ASSERT_EQ(RunCommand(std::string(MKZIP) + " " + Quote(root_ + "/a.zip") + " " + Quote(a.string())).Status, 0);
+    ASSERT_EQ(RunCommand("TZ=Asia/Tokyo " + std::string(MKZIP) + " " + Quote(root_ + "/b.zip") + " " + Quote(b.string())).Status, 0);
+    EXPECT_TRUE(ReadFile(root_ + "/a.zip") == ReadFile(root_ + "/b.zip")) << "the archives differ";
 }
 
 TEST_F(ArchivesTest, HelpIsAReferenceOfTheRegisteredClasses) {
@@ -144,14 +135,16 @@ TEST_F(ArchivesTest, ExtractedProgramsStartFromWhereTheyAre) {
         programs.push_back(dir / "Uninstall.exe");
     }
     for (const fs::path& program : programs) {
-        TOutput libraries = Run("LD_TRACE_LOADED_OBJECTS=1 " + Quote(program.string()));
+        TOutput libraries = RunCommand("LD_TRACE_LOADED_OBJECTS=1 " + Quote(program.string()));
         ASSERT_EQ(libraries.Status, 0) << libraries.Text;
         std::istringstream lines(libraries.Text);
         int ours = 0;
         for (std::string line; std::getline(lines, line);) {
-            if (line.find("libka_") == std::string::npos) continue;
+            size_t from = line.find("=> "), to = line.rfind(" (");
+            if (line.find("libka_") == std::string::npos || from == std::string::npos || to < from) continue;
             ++ours;
-            EXPECT_NE(line.find("=> " + (dir / "lib").string() + "/"), std::string::npos) << program << ": " << line;
+            fs::path found = fs::weakly_canonical(line.substr(from + 3, to - from - 3));
+            EXPECT_EQ(found.parent_path(), fs::weakly_canonical(dir / "lib")) << program << ": " << line;
         }
         EXPECT_GT(ours, 0);
         TProcessId process = StartProgram({program.string(), {program.string(), "--headless", "--run-for", "100"}, dir.string(), 1});
@@ -177,7 +170,7 @@ TEST_F(ArchivesTest, IdeProfileGivesThePrefixWhatTheSetupLooksFor) {
     EXPECT_EQ(PrerequisiteError(), "no IDE");
     for (auto [options, error] : std::vector<std::pair<std::string, std::string>>{
              {"--without-update 1", "update 1"}, {"--without-update 2", "update 2"}, {"", ""}}) {
-        TOutput out = Run(Kaprefix("ide install " + options));
+        TOutput out = RunCommand(Kaprefix("ide install " + options));
         ASSERT_EQ(out.Status, 0) << out.Text;
         EXPECT_EQ(PrerequisiteError(), error) << options;
     }
@@ -193,24 +186,24 @@ TEST_F(ArchivesTest, IdeProfileGivesThePrefixWhatTheSetupLooksFor) {
         << "installing again does not repeat the folder";
     EXPECT_EQ(FindProgram("DCC32.EXE"), HostPath("C:\\Program Files\\Borland\\Delphi4\\Bin") + "/dcc32");
 
-    TOutput removed = Run(Kaprefix("ide remove"));
+    TOutput removed = RunCommand(Kaprefix("ide remove"));
     ASSERT_EQ(removed.Status, 0) << removed.Text;
     EXPECT_EQ(PrerequisiteError(), "no IDE");
     EXPECT_FALSE(fs::exists(HostPath("C:\\Program Files\\Borland")));
     EXPECT_TRUE(PrefixSearchPath().empty());
-    EXPECT_EQ(Run(Kaprefix("ide install --without-update 3")).Status, 1);
+    EXPECT_EQ(RunCommand(Kaprefix("ide install --without-update 3")).Status, 1);
 }
 
 TEST_F(ArchivesTest, Dcc32CompilesTheInstalledPackageWhosePaletteKaformLists) {
-    ASSERT_EQ(Run(Kaprefix("ide install")).Status, 0);
+    ASSERT_EQ(RunCommand(Kaprefix("ide install")).Status, 0);
     fs::path dir = InstallPackage("//{$DEFINE DCS}\r\n{$DEFINE DS}\r\n//{$DEFINE RAS}\r\n{$DEFINE KAPACK}\r\n{$DEFINE 3RDPART}\r\n");
     String dcc32 = FindProgram("dcc32");
     ASSERT_FALSE(dcc32.empty());
-    TOutput built = Run("cd " + Quote(dir.string()) + " && " + Quote(dcc32) + " TarNix.dpk");
+    TOutput built = RunCommand("cd " + Quote(dir.string()) + " && " + Quote(dcc32) + " TarNix.dpk");
     ASSERT_EQ(built.Status, 0) << built.Text;
     ASSERT_TRUE(fs::exists(dir / "tarnix.bpl")) << built.Text;
 
-    TOutput palette = Run(std::string(KAFORM) + " palette " + Quote((dir / "tarnix.bpl").string()));
+    TOutput palette = RunCommand(std::string(KAFORM) + " palette " + Quote((dir / "tarnix.bpl").string()));
     ASSERT_EQ(palette.Status, 0) << palette.Text;
     for (const char* expected : {"KA Standard\n  TKA", "KA Utils\n  TKA", "KA Third Part\n  TKALed\n"})
         EXPECT_NE(palette.Text.find(expected), std::string::npos) << expected << " in\n" << palette.Text;
@@ -219,17 +212,17 @@ TEST_F(ArchivesTest, Dcc32CompilesTheInstalledPackageWhosePaletteKaformLists) {
 TEST_F(ArchivesTest, Dcc32AndKaformFailClearly) {
     fs::path dir = InstallPackage("//{$DEFINE KAPACK}\r\n{$DEFINE 3RDPART}\r\n");
     std::ofstream(dir / "KAThird.cpp", std::ios::app) << "\nthis line is not C++\n";
-    TOutput built = Run("cd " + Quote(dir.string()) + " && " + std::string(fs::path(KAPREFIX).parent_path() / "dcc32") + " TarNix.dpk");
+    TOutput built = RunCommand("cd " + Quote(dir.string()) + " && " + std::string(fs::path(KAPREFIX).parent_path() / "dcc32") + " TarNix.dpk");
     EXPECT_EQ(built.Status, 1);
     EXPECT_NE(built.Text.find("dcc32: KAThird.cpp: compilation failed"), std::string::npos) << built.Text;
     EXPECT_FALSE(fs::exists(dir / "tarnix.bpl"));
 
     std::ofstream(dir / "Broken.dpk") << "package Broken;\r\ncontains KAMain KAThird;\r\nend.\r\n";
-    TOutput syntax = Run("cd " + Quote(dir.string()) + " && " + std::string(fs::path(KAPREFIX).parent_path() / "dcc32") + " Broken.dpk");
+    TOutput syntax = RunCommand("cd " + Quote(dir.string()) + " && " + std::string(fs::path(KAPREFIX).parent_path() / "dcc32") + " Broken.dpk");
     EXPECT_EQ(syntax.Status, 1);
     EXPECT_NE(syntax.Text.find("Broken.dpk(2): "), std::string::npos) << syntax.Text;
 
-    TOutput palette = Run(std::string(KAFORM) + " palette " + Quote((dir / "lib" / "libka_core.so").string()));
+    TOutput palette = RunCommand(std::string(KAFORM) + " palette " + Quote((dir / "lib" / "libka_core.so").string()));
     EXPECT_EQ(palette.Status, 1);
     EXPECT_NE(palette.Text.find("is not a package"), std::string::npos) << palette.Text;
 }

@@ -3,27 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "PlatformFixture.h"
 #include "ZipWriter.h"
-#include "platform/Prefix.h"
 #include "zip/ZipMaster.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Every file below root with its content, links shown as such.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
@@ -31,27 +17,24 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         std::string rel = fs::relative(it->path(), root).string();
         if (it->is_symlink()) files[rel] = "-> " + fs::read_symlink(it->path()).string();
-        else if (it->is_regular_file()) files[rel] = ReadFile(it->path());
+        else if (it->is_regular_file()) files[rel] = PlatformTest::ReadFile(it->path());
         else files[rel + "/"] = "";
     }
     return files;
 }
 
-class ZipMasterTest : public ::testing::Test {
+class ZipMasterTest : public PlatformTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ka-zip-XXXXXX";
-        root_ = mkdtemp(pattern);
-        SetPrefixDir(root_ + "/prefix");
-        EnsurePrefix();
+        PlatformTest::SetUp();
+        root_ = Root();
         fs::copy_file(UNZDLL_FILE, HostPath("C:\\WINDOWS\\SYSTEM\\Unzdll.dll"));
         zip_.SetExtrOptions({ExtrDirNames, ExtrOverWrite});
         zip_.SetOnMessage([this](TObject*, int code, String text) { messages_.push_back(std::to_string(code) + " " + text); });
     }
     void TearDown() override {
         zip_.UnloadUnzipLibrary();
-        SetPrefixDir("");
-        fs::remove_all(root_);
+        PlatformTest::TearDown();
     }
     // Writes the archive and extracts it into the target folder.
     void Extract(const std::string& archive, const std::string& target = "C:\\Target") {
