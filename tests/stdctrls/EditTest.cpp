@@ -166,8 +166,8 @@ void EscapeMenu() {
     EXPECT_EQ(OpenMenu(), nullptr);
 }
 
-// Right-clicks the edit; the captions of the menu's enabled entries, the menu left open.
-String RightClickMenu(TCustomEdit* edit) {
+// Right-clicks the control; the captions of the menu's enabled entries, the menu left open.
+String RightClickMenu(TControl* edit) {
     gui::RightClick(edit, 5, 5);
     TMenuWindow* level = OpenMenu();
     if (!level) return "no menu";
@@ -243,6 +243,13 @@ TEST_F(EditTest, APopupMenuOfItsOwnReplacesTheEditingCommands) {
     own->Items()->Add(entry);
     edit->SetPopupMenu(own);
     EXPECT_EQ(RightClickMenu(edit), "Mine");
+    EscapeMenu();
+    auto* combo = Add<TComboBox>(10, 110, 150, 21);
+    combo->SetText("combo");
+    EXPECT_EQ(RightClickMenu(combo), "Cu&t,&Copy,&Delete") << "the box's edit offers the commands";
+    EscapeMenu();
+    combo->SetPopupMenu(own);
+    EXPECT_EQ(RightClickMenu(combo), "Mine") << "the box's own menu wins over its edit's";
     EscapeMenu();
 }
 
