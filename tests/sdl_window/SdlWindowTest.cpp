@@ -12,6 +12,9 @@
 
 extern char** environ;
 
+// libdbus, which SDL opens, keeps a buffer for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 // An X server of the test's own, on a display number it picks itself; nothing when Xvfb is missing.
