@@ -111,11 +111,12 @@ class TSdlBackend : public TBackend {
 public:
     TSdlBackend() {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        // The window system's own framebuffer: a texture framebuffer remakes each window for its
-        // renderer on the first drawing, and the new window would lose the type given at creation.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EOutOfResources(String("Cannot open the display: ") + SDL_GetError());
+        // X's own framebuffer: a texture framebuffer remakes each window for its renderer on the
+        // first drawing, and the new window would lose the type given at creation.
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && String(driver) == "x11")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         wakeEvent_ = SDL_RegisterEvents(1);
         SDL_StartTextInput();
     }
