@@ -51,6 +51,17 @@ intptr_t ShiftToKeys(TShiftState shift) {
 
 // The short part of a hint, before "|".
 String ShortHint(const String& hint) { return hint.substr(0, hint.find('|')); }
+// The long part, after "|"; the whole hint when it has no "|".
+String LongHint(const String& hint) {
+    size_t bar = hint.find('|');
+    return bar == String::npos ? hint : hint.substr(bar + 1);
+}
+// A control without a hint of its own shows its nearest parent's.
+String InheritedHint(const TControl* control) {
+    for (; control; control = control->Parent())
+        if (!control->Hint().empty()) return control->Hint();
+    return {};
+}
 
 }  // namespace
 
@@ -535,6 +546,12 @@ void TApplication::SetHintColor(TColor color) {
     }
 }
 
+void TApplication::SetHint(const String& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    if (onHint_) onHint_(this);
+}
+
 void TApplication::SetShowHint(bool v) {
     showHint_ = v;
     if (!v) CancelHint();
@@ -646,6 +663,8 @@ void TApplication::ResetState() {
     suppressChar_ = false;
     modalHook_ = nullptr;
     hintColor_ = clInfoBk;
+    hint_.clear();
+    onHint_ = nullptr;
     FreeReleasedForms();
     posted_.clear();
 }
@@ -920,18 +939,20 @@ void TApplication::DoMouseIdle() {
 }
 
 void TApplication::UpdateHint(TControl* control) {
+    SetHint(LongHint(InheritedHint(control)));
+    // A control that shows no hints lets its nearest parent that does show one over it.
+    while (control && !control->ShowHint()) control = control->Parent();
     if (control == hintControl_) return;
     CancelHint();
     hintControl_ = control;
-    if (control && showHint_ && control->ShowHint() && !ShortHint(control->Hint()).empty())
-        hintShowAt_ = NowMs() + hintPause_;
+    if (control && showHint_ && !ShortHint(InheritedHint(control)).empty()) hintShowAt_ = NowMs() + hintPause_;
 }
 
 void TApplication::ShowHintNow() {
     hintShowAt_ = -1;
     if (!hintControl_) return;
     if (!hintWindow_) hintWindow_ = new THintWindow(this);
-    String text = ShortHint(hintControl_->Hint());
+    String text = ShortHint(InheritedHint(hintControl_));
     TRect r = hintWindow_->CalcHintRect(Screen->Width() / 2, text);
     TPoint p;
     GetCursorPos(&p);

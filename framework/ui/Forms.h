@@ -211,6 +211,12 @@ public:
     void SetShowHint(bool v);
     THintWindow* HintWindow() const { return hintWindow_; }
     void CancelHint();
+    // The long hint (after "|") of the control under the pointer or its nearest parent with a hint,
+    // for a status line; OnHint runs when it changes.
+    const String& Hint() const { return hint_; }
+    void SetHint(const String& hint);
+    const TNotifyEvent& OnHint() const { return onHint_; }
+    void SetOnHint(TNotifyEvent e) { onHint_ = std::move(e); }
     const TIdleEvent& OnIdle() const { return onIdle_; }
     void SetOnIdle(TIdleEvent e) { onIdle_ = std::move(e); }
     const TExceptionEvent& OnException() const { return onException_; }
@@ -286,6 +292,8 @@ private:
     bool showHint_ = true;
     THintWindow* hintWindow_ = nullptr;
     TControl* hintControl_ = nullptr;
+    String hint_;
+    TNotifyEvent onHint_;
     int64_t hintShowAt_ = -1;
     int64_t hintHideAt_ = -1;
     TIdleEvent onIdle_;
