@@ -497,7 +497,7 @@ TKAShellMenuButton::TKAShellMenuButton(TComponent* AOwner) : TKAButton(AOwner) {
 
 TKAShellMenuButton::~TKAShellMenuButton() {
     // A build running in the loop beneath sees this and stops.
-    *alive_ = false;
+    state_->Alive = false;
     delete Directories;
     delete FMenu;
 }
@@ -517,13 +517,9 @@ void TKAShellMenuButton::WndProc(TMessage& m) {
     TKAButton::WndProc(m);
 }
 
-bool TKAShellMenuButton::StillBuilding(const std::shared_ptr<bool>& alive, uint64_t build) const {
-    return *alive && build_ == build;
-}
-
 bool TKAShellMenuButton::RebuildMenu() {
-    auto alive = alive_;
-    uint64_t build = ++build_;
+    std::shared_ptr<TBuildState> state = state_;
+    uint64_t build = ++state->Build;
     if (FMenu->Window()) FMenu->CloseMenu();
     FMenu->Items()->Clear();
     if (TCustomForm* form = GetParentForm()) FormLeft = form->Left(), FormTop = form->Top();
@@ -531,7 +527,7 @@ bool TKAShellMenuButton::RebuildMenu() {
     // An unknown folder would otherwise read the root of the current drive.
     if (folder.size() <= 1) return true;
     bool finished = BuildMenu(folder, FMenu->Items(), 0);
-    return *alive && (finished || build_ != build);
+    return state->Alive && (finished || state->Build != build);
 }
 
 std::vector<TKAShellMenuButton::TEntry> TKAShellMenuButton::ListFolder(const String& Folder) const {
@@ -546,8 +542,8 @@ std::vector<TKAShellMenuButton::TEntry> TKAShellMenuButton::ListFolder(const Str
 }
 
 bool TKAShellMenuButton::BuildMenu(const String& Folder, TMenuItem* Parent, int Depth) {
-    auto alive = alive_;
-    uint64_t build = build_;
+    std::shared_ptr<TBuildState> state = state_;
+    uint64_t build = state->Build;
     for (const TEntry& entry : ListFolder(Folder)) {
         String path = Folder + entry.FileName;
         if (FollowsFolders() && (entry.Attr & faDirectory)) {
@@ -568,7 +564,8 @@ bool TKAShellMenuButton::BuildMenu(const String& Folder, TMenuItem* Parent, int 
         LoadIcon(path, item->Bitmap());
         Parent->Add(item);
         Application->ProcessMessages();
-        if (!StillBuilding(alive, build)) return false;
+        // Nothing of the button may be touched once it is gone, not even to ask.
+        if (!state->Alive || state->Build != build) return false;
     }
     return true;
 }
@@ -589,9 +586,9 @@ void TKAShellMenuButton::LoadIcon(const String& Path, TBitmap* Bitmap) {
 
 // Below the button, wherever its form stands now and whatever holds the button.
 void TKAShellMenuButton::Click() {
-    auto alive = alive_;
+    std::shared_ptr<TBuildState> state = state_;
     TKAButton::Click();
-    if (!*alive) return;
+    if (!state->Alive) return;
     if (TCustomForm* form = GetParentForm()) FormLeft = form->Left(), FormTop = form->Top();
     TPoint at = Parent() ? Parent()->ClientToScreen({Left(), Top() + Height()}) : ClientToScreen({0, Height()});
     FMenu->Popup(at.X, at.Y);

@@ -279,10 +279,12 @@ protected:
     int32_t FormTop = 0;
 
 private:
-    bool StillBuilding(const std::shared_ptr<bool>& alive, uint64_t build) const;
-
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    uint64_t build_ = 0;
+    // Outlives the button while a build or a click handler still holds it.
+    struct TBuildState {
+        bool Alive = true;
+        uint64_t Build = 0;  // counts builds; an older one stops when a newer one starts
+    };
+    std::shared_ptr<TBuildState> state_ = std::make_shared<TBuildState>();
 };
 
 // The start menu's shortcuts (.lnk and .pif files) and its sub-folders.
