@@ -117,6 +117,11 @@ public:
             String part = relative.substr(i, j - i);
             bool last = j == relative.size();
             String path = dir + "/" + Entry(dir, part);
+            if (!last && folders_.count(path)) {  // made or checked for an earlier member
+                dir = path;
+                i = j + 1;
+                continue;
+            }
             struct stat st {};
             bool exists = lstat(path.c_str(), &st) == 0;
             if (exists && S_ISLNK(st.st_mode)) throw EZipMaster("\"" + path + "\" is a link; nothing is written through it");
@@ -209,7 +214,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 TZipMaster::TZipMaster(TComponent* owner) : TComponent(owner), fSpecArgs_(std::make_unique<TStringList>()) {}
 
-TZipMaster::~TZipMaster() = default;
+TZipMaster::~TZipMaster() { CloseArchive(); }
 
 void TZipMaster::Report(int code, const String& message) {
     if (onMessage_) onMessage_(this, code, message);
@@ -231,13 +236,20 @@ bool TZipMaster::LoadUnzipLibrary() {
 
 void TZipMaster::UnloadUnzipLibrary() {
     if (!library_) return;
+    CloseArchive();
     library_.reset();
     if (trace_) Report(0, String("Unloaded ") + UnzDllName);
+}
+
+void TZipMaster::CloseArchive() {
+    if (archive_ && library_) library_->CloseArchive(archive_);
+    archive_ = nullptr;
 }
 
 void TZipMaster::SetZipFilename(const String& value) {
     zipFilename_ = value;
     names_.clear();
+    CloseArchive();
     if (library_) {
         try {
             ReadDirectory();
@@ -248,15 +260,16 @@ void TZipMaster::SetZipFilename(const String& value) {
     }
 }
 
+// The archive stays open until it is extracted, so its directory is read once.
 void TZipMaster::ReadDirectory() {
     names_.clear();
     char error[256] = "";
-    TArchive archive(library_->CloseArchive, library_->OpenArchive(HostPath(zipFilename_).c_str(), error, sizeof error));
-    if (!archive.Get()) throw EZipMaster("Cannot open archive \"" + zipFilename_ + "\": " + error);
-    int64_t count = library_->EntryCount(archive.Get());
+    archive_ = library_->OpenArchive(HostPath(zipFilename_).c_str(), error, sizeof error);
+    if (!archive_) throw EZipMaster("Cannot open archive \"" + zipFilename_ + "\": " + error);
+    int64_t count = library_->EntryCount(archive_);
     for (int64_t i = 0; i < count; ++i) {
         UnzEntry entry;
-        if (library_->GetEntry(archive.Get(), i, &entry) != 0) throw EZipMaster(library_->LastError(archive.Get()));
+        if (library_->GetEntry(archive_, i, &entry) != 0) throw EZipMaster(library_->LastError(archive_));
         names_.push_back(entry.Name);
     }
 }
@@ -265,9 +278,10 @@ void TZipMaster::Extract() {
     successCnt_ = 0;
     if (!library_ && !LoadUnzipLibrary()) return;
     TLibrary& lib = *library_;
-    char error[256] = "";
-    TArchive archive(lib.CloseArchive, lib.OpenArchive(HostPath(zipFilename_).c_str(), error, sizeof error));
-    if (!archive.Get()) throw EZipMaster("Cannot open archive \"" + zipFilename_ + "\": " + error);
+    if (!archive_) ReadDirectory();
+    // Closed however the extraction ends; another extraction opens the archive afresh.
+    TArchive archive(lib.CloseArchive, archive_);
+    archive_ = nullptr;
 
     // Every name is judged before anything is written: one unsafe member refuses the whole archive.
     std::vector<TMemberPlan> plan;
@@ -301,7 +315,8 @@ void TZipMaster::Extract() {
         throw EZipMaster("Cannot create folder \"" + ExtrBaseDir() + "\"");
     TTargetTree tree(base);
     TPending pending;
-    std::vector<char> buffer(ZipBlockSize);
+    // Read and written in larger pieces than the blocks the progress events count.
+    std::vector<char> buffer(8 * ZipBlockSize);
     for (const TMemberPlan& member : plan) {
         if (member.Directory) {
             tree.Resolve(member.Relative, true, pending.CreatedDirs);
@@ -334,21 +349,26 @@ void TZipMaster::Extract() {
             ~TReader() { lib.CloseMember(m); }
         } readerGuard{lib, reader};
         uint64_t written = 0;
-        for (;;) {
-            // A block is filled whole before it is reported, so the host's count of blocks is exact.
+        for (bool end = false; !end;) {
             size_t filled = 0;
             while (filled < buffer.size()) {
                 int64_t n = lib.ReadMember(reader, buffer.data() + filled, buffer.size() - filled);
                 if (n < 0) throw EZipMaster("Cannot extract \"" + member.Name + "\": " + lib.LastError(archive.Get()));
-                if (n == 0) break;
+                if (n == 0) {
+                    end = true;
+                    break;
+                }
                 filled += size_t(n);
             }
             if (filled == 0) break;
             if (!WriteAll(fd, buffer.data(), filled)) throw EZipMaster("Cannot write \"" + target + "\": " + ErrnoText());
+            // One event for each whole block now written, and one for the short block at the end.
+            uint64_t before = written / ZipBlockSize;
             written += filled;
             if (written > member.Size) throw EZipMaster("Cannot extract \"" + member.Name + "\": longer than its stored size");
-            if (onProgress_) onProgress_(this, ProgressUpdate, displayName, int64_t((member.Size + 1023) / 1024));
-            if (filled < buffer.size()) break;
+            uint64_t blocks = (end || written == member.Size ? (written + ZipBlockSize - 1) : written) / ZipBlockSize;
+            for (uint64_t b = before; b < blocks && onProgress_; ++b)
+                onProgress_(this, ProgressUpdate, displayName, int64_t((member.Size + 1023) / 1024));
         }
         if (written != member.Size) throw EZipMaster("Cannot extract \"" + member.Name + "\": shorter than its stored size");
         fchmod(fd, FileMode(member.Mode));

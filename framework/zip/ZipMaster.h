@@ -4,6 +4,8 @@
 #include <memory>
 #include "core/Classes.h"
 
+typedef struct UnzArchive UnzArchive;
+
 class EZipMaster : public Exception {
 public:
     using Exception::Exception;
@@ -28,6 +30,8 @@ class TZipMaster : public TComponent {
 public:
     explicit TZipMaster(TComponent* owner);
     ~TZipMaster() override;
+    TZipMaster(const TZipMaster&) = delete;
+    TZipMaster& operator=(const TZipMaster&) = delete;
 
     // The archive; setting it reads its directory when the unzip library is loaded.
     String ZipFilename() const { return zipFilename_; }
@@ -74,6 +78,7 @@ private:
     struct TLibrary;
     void Report(int code, const String& message);
     void ReadDirectory();
+    void CloseArchive();
 
     String zipFilename_, extrBaseDir_;
     TExtrOpts extrOptions_;
@@ -84,6 +89,7 @@ private:
     TProgressEvent onProgress_;
     TZipMessageEvent onMessage_;
     std::unique_ptr<TLibrary> library_;
+    UnzArchive* archive_ = nullptr;  // open from ZipFilename until Extract
     std::vector<String> names_;
     int successCnt_ = 0;
 };
