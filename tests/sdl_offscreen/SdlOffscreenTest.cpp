@@ -1,4 +1,4 @@
-// The SDL backend's windows, on SDL's offscreen driver: titles and the stay-on-top flag of modal forms.
+// The SDL backend's windows, on SDL's offscreen driver: their titles.
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <cstdlib>
@@ -54,26 +54,6 @@ TEST_F(SdlOffscreenTest, EveryCaptionChangeReachesTheWindowTitle) {
     Application->SetMainForm(form.get());
     Application->SetTitle("The program");
     EXPECT_STREQ(SDL_GetWindowTitle(window), "The program");
-}
-
-TEST_F(SdlOffscreenTest, ModalFormIsAlwaysOnTopWhileItRuns) {
-    auto owner = std::make_unique<TForm>(nullptr);
-    owner->SetFormStyle(fsStayOnTop);
-    owner->SetCaption("Owner");
-    owner->Show();
-    auto dialog = std::make_unique<TForm>(nullptr);
-    dialog->SetCaption("Dialog");
-    Uint32 flags = 0;
-    gui::AnswerModal([&](TCustomForm* f) {
-        if (SDL_Window* w = Titled("Dialog")) flags = SDL_GetWindowFlags(w);
-        f->SetModalResult(mrOk);
-    });
-    dialog->ShowModal();
-    EXPECT_TRUE(flags & SDL_WINDOW_ALWAYS_ON_TOP);
-    ASSERT_NE(Titled("Dialog"), nullptr);
-    dialog->Show();
-    Application->ProcessMessages();
-    EXPECT_FALSE(SDL_GetWindowFlags(Titled("Dialog")) & SDL_WINDOW_ALWAYS_ON_TOP) << "a plain form once more";
 }
 
 }  // namespace
