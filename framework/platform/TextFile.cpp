@@ -71,23 +71,27 @@ std::vector<TFileLine> ReadTextLines(const String& fileName) {
     return SplitTextLines(text);
 }
 
-void WriteFileAtomically(const String& fileName, const String& text) {
-    String path = HostPath(fileName);
+int ReplaceHostFile(const String& path, const String& text) {
     size_t slash = path.rfind('/');
     String folder = slash == String::npos ? String(".") : path.substr(0, slash + 1);
     String base = slash == String::npos ? path : path.substr(slash + 1);
     // A unique name in the same folder, so the rename stays on one file system and cannot collide.
     String temp = folder + (slash == String::npos ? "/" : "") + "." + base + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) CannotWrite(fileName);
+    if (fd < 0) return errno;
     struct stat old {};
     mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : mode_t(0644);
     bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        CannotWrite(fileName);
-    }
+    int error = errno;
+    if (close(fd) != 0 && written) written = false, error = errno;
+    if (written && rename(temp.c_str(), path.c_str()) == 0) return 0;
+    if (written) error = errno;
+    unlink(temp.c_str());
+    return error ? error : EIO;
+}
+
+void WriteFileAtomically(const String& fileName, const String& text) {
+    if (ReplaceHostFile(HostPath(fileName), text) != 0) CannotWrite(fileName);
 }
 
 void WriteTextLines(const String& fileName, const std::vector<TFileLine>& lines) {

@@ -22,6 +22,8 @@ std::vector<TFileLine> ReadTextLines(const String& fileName);
 // permissions. Raises EFCreateError (nothing changed) when the temporary file cannot be written or
 // renamed; a symbolic link is replaced by the file, as the rename replaces the name.
 void WriteFileAtomically(const String& fileName, const String& text);
+// The same for a host path, answering 0 or the errno of what failed instead of raising.
+int ReplaceHostFile(const String& hostPath, const String& text);
 void WriteTextLines(const String& fileName, const std::vector<TFileLine>& lines);
 // Reads the file, lets edit change its lines, and writes it back atomically when edit returns true.
 bool RewriteTextFile(const String& fileName, const std::function<bool(std::vector<TFileLine>& lines)>& edit);
