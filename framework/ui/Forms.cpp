@@ -251,6 +251,11 @@ void TCustomForm::CMVisibleChanged(TMessage& m) {
     TControl::CMVisibleChanged(m);
 }
 
+void TCustomForm::CMTextChanged(TMessage&) {
+    if (HasCaption()) WindowManager().InvalidateRect(this, Rect(0, 0, Width(), ClientOffset().Y));
+    if (WindowManager().IsShown(this)) Backend()->TitleChanged(this);
+}
+
 void TCustomForm::DoShow() {
     if (onShow_) onShow_(this);
 }
@@ -524,8 +529,10 @@ bool TApplication::ParseCommandLine(int argc, char** argv) {
 }
 
 void TApplication::SetTitle(const String& title) {
+    if (title == title_) return;
     title_ = title;
     if (handle_) SetWindowTextA(handle_, title.c_str());
+    if (mainForm_ && WindowManager().IsShown(mainForm_)) Backend()->TitleChanged(mainForm_);
 }
 
 HWND TApplication::Handle() {
@@ -665,6 +672,7 @@ void TApplication::ResetState() {
     hintColor_ = clInfoBk;
     hint_.clear();
     onHint_ = nullptr;
+    drag_ = DragInProgress{};
     FreeReleasedForms();
     posted_.clear();
 }
@@ -811,6 +819,7 @@ void TApplication::DispatchMouse(const TInputEvent& event) {
     TPoint screen{window->Left() + event.x, window->Top() + event.y};
     SetCursorPosition(screen);
     pointerWindow_ = window;
+    if (DragInput(event)) return;
     if (event.kind == TInputEvent::MouseDown) CancelHint();
     auto* form = dynamic_cast<TCustomForm*>(window);
     if (form && !InputForm(form)) return;
@@ -835,14 +844,11 @@ void TApplication::DispatchMouse(const TInputEvent& event) {
     int64_t now = NowMs();
     switch (event.kind) {
         case TInputEvent::MouseMove: target->Perform(WM_MOUSEMOVE, keys, lp); break;
-        case TInputEvent::MouseWheel: {
-            TCustomForm* active = Screen->ActiveForm();
-            TWinControl* focused = active && active->ActiveControl() ? active->ActiveControl() : nullptr;
-            TControl* wheelTarget = focused ? focused : target;
-            wheelTarget->Perform(WM_MOUSEWHEEL, keys | (intptr_t(uint16_t(event.wheelDelta)) << 16),
-                                 MakeLParam(screen.X, screen.Y));
+        case TInputEvent::MouseWheel:
+            // The control under the pointer turns, as on current desktops; what it leaves goes to its parent.
+            target->Perform(WM_MOUSEWHEEL, keys | (intptr_t(uint16_t(event.wheelDelta)) << 16),
+                            MakeLParam(screen.X, screen.Y));
             break;
-        }
         case TInputEvent::MouseDown: {
             if (auto* w = dynamic_cast<TWinControl*>(target); w && w->TabStop() && w->CanFocus() && !w->Focused())
                 w->SetFocus();
@@ -868,6 +874,7 @@ void TApplication::DispatchMouse(const TInputEvent& event) {
 }
 
 void TApplication::DispatchKey(const TInputEvent& event) {
+    if (DragInput(event)) return;
     CancelHint();
     suppressChar_ = false;
     TCustomForm* form = Screen->ActiveForm();
@@ -980,6 +987,11 @@ void TApplication::ControlRemoved(TControl* control) {
         CancelHint();
     }
     if (within(lastDown_)) lastDown_ = nullptr;
+    if (within(drag_.target)) drag_.target = nullptr;
+    if (within(drag_.control)) {
+        if (drag_.ending) drag_.control = nullptr;
+        else drag_ = DragInProgress{};
+    }
 }
 
 void TApplication::ControlDestroying(TControl* control) {

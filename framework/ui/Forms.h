@@ -109,6 +109,8 @@ protected:
     virtual void Paint();
     void WMPaint(TMessage& m) override;
     void CMVisibleChanged(TMessage& m) override;
+    // A new caption repaints the title bar alone and retitles the real window.
+    void CMTextChanged(TMessage& m) override;
     void CMDialogKey(TMessage& m) override;
     void Dispatch(TMessage& m) override;
 
@@ -241,6 +243,12 @@ public:
     // Re-checks which control is under the pointer and sends leave/enter when it changed.
     void DoMouseIdle();
 
+    // The drag in progress, which TControl::BeginDrag starts: moving the pointer carries it over the
+    // controls, releasing the left button drops it, Escape cancels it.
+    void BeginDrag(TControl* control, bool immediate, int threshold);
+    void EndDrag(bool drop);
+    TControl* DragControl() const { return drag_.control; }
+
     // Called when a form starts a modal loop; tests answer dialogs through it.
     using TModalHook = std::function<void(TCustomForm* form)>;
     void SetModalHook(TModalHook hook) { modalHook_ = std::move(hook); }
@@ -281,6 +289,10 @@ private:
     void UpdateHint(TControl* control);
     void ShowHintNow();
     void FreeReleasedForms();
+    void StartDragging();
+    void DragMoveTo(TPoint screen);
+    // Pointer and key input while a drag is pending or under way; true when the drag took it.
+    bool DragInput(const TInputEvent& event);
 
     bool terminated_ = false;
     String title_;
@@ -317,6 +329,16 @@ private:
     TPopupHandler popupHandler_;
     int64_t runFor_ = -1;
     String screenshot_;
+    struct DragInProgress {
+        TControl* control = nullptr;
+        TDragObject* object = nullptr;  // what OnStartDrag supplied, else the control is the source
+        TControl* target = nullptr;     // the control under the pointer
+        TPoint start;
+        int threshold = 5;
+        bool started = false;
+        bool accepted = false;
+        bool ending = false;  // the drop handlers run
+    } drag_;
 };
 
 // ---- screen and mouse ------------------------------------------------------------------------

@@ -152,12 +152,12 @@ public:
         SDL_Window* win = WindowOf(w);
         if (!win) return;
         auto* form = dynamic_cast<TCustomForm*>(w);
-        String title = form && form == Application->MainForm() && !Application->Title().empty() && w->Caption().empty()
-                           ? Application->Title() : w->Caption();
-        SDL_SetWindowTitle(win, CodePageToUtf8(title).c_str());
+        TitleChanged(w);
         bool framed = IsFramed(w);
         SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(win, form && form->FormStyle() != fsStayOnTop ? SDL_FALSE : SDL_TRUE);
+        // A modal form stays above stay-on-top windows while it runs.
+        bool onTop = !form || form->FormStyle() == fsStayOnTop || form->Modal();
+        SDL_SetWindowAlwaysOnTop(win, onTop ? SDL_TRUE : SDL_FALSE);
         bool fullScreen = form && !framed && form->WindowState() == wsMaximized;
         SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         bool fixed = framed && IsFixedSize(w);
@@ -178,6 +178,10 @@ public:
             }
             SDL_SetWindowSize(win, width, height);
         }
+    }
+
+    void TitleChanged(TWinControl* w) override {
+        if (SDL_Window* win = WindowOf(w)) SDL_SetWindowTitle(win, CodePageToUtf8(WindowTitle(w)).c_str());
     }
 
     // Hidden windows are kept for their next showing: destroying the window that has the keyboard
