@@ -433,7 +433,6 @@ TEST_F(ConfirmCancelTest, AskingAgainWhileItIsOpenDoesNotOpenItTwice) {
 }
 
 TEST_F(ConfirmCancelTest, TheQuestionIsSeenAboveTheStayOnTopPage) {
-    GTEST_SKIP() << "needs modal windows to go above stay-on-top windows (framework work in progress)";
     auto* welcome = NewPage<TKAWelcome>();
     welcome->Execute();
     int differing = -1;
@@ -455,7 +454,6 @@ TEST_F(ConfirmCancelTest, TheQuestionIsSeenAboveTheStayOnTopPage) {
 }
 
 TEST_F(ConfirmCancelTest, ThePageTakesNoClicksWhileTheQuestionIsOpen) {
-    GTEST_SKIP() << "needs input to reach only the modal window (framework work in progress)";
     auto* welcome = NewPage<TKAWelcome>();
     int nexts = 0, cancels = 0;
     welcome->SetOnNext([&](TObject*) { ++nexts; });
