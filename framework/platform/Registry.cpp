@@ -298,7 +298,9 @@ std::vector<String> RegImportText(const String& text) {
         targets[info->Hive].push_back({&section, std::move(path)});
     }
     if (!doc.Errors.empty()) return doc.Errors;
-    for (auto& [hive, list] : targets) {
+    for (auto& [hive, sections] : targets) {
+        // Older compilers cannot capture a structured binding; the reference they can.
+        const auto& list = sections;
         LONG r = Hive(hive).Modify([&](TRegNode& root) -> LONG {
             for (const TTarget& t : list) ApplyRegSection(root, t.Path, *t.Section);
             return ERROR_SUCCESS;

@@ -222,9 +222,13 @@ TEST_F(ArchivesTest, Dcc32AndKaformFailClearly) {
     EXPECT_EQ(syntax.Status, 1);
     EXPECT_NE(syntax.Text.find("Broken.dpk(2): "), std::string::npos) << syntax.Text;
 
-    TOutput palette = RunCommand(std::string(KAFORM) + " palette " + Quote((dir / "lib" / "libka_core.so").string()));
+    // A library without the package entry point, and a file that is no library at all.
+    TOutput palette = RunCommand(std::string(KAFORM) + " palette " + Quote(ARCHIVES_DIR "/UNZDLL.DLL"));
     EXPECT_EQ(palette.Status, 1);
     EXPECT_NE(palette.Text.find("is not a package"), std::string::npos) << palette.Text;
+    palette = RunCommand(std::string(KAFORM) + " palette " + Quote((dir / "KAThird.cpp").string()));
+    EXPECT_EQ(palette.Status, 1);
+    EXPECT_NE(palette.Text.find("cannot load package"), std::string::npos) << palette.Text;
 }
 
 }  // namespace

@@ -19,11 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     fs::path archive = sandbox / "in.zip", target = sandbox / "target";
     std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    TZipMaster zip(nullptr);
-    zip.SetOnMessage([](TObject*, int code, String) {
-        if (code != 0) std::abort();  // the library sits beside this program
-    });
-    zip.SetExtrOptions({ExtrDirNames, ExtrOverWrite});
+    // One component for the whole run: libFuzzer cannot follow an instrumented library that is unloaded.
+    static TZipMaster& zip = *[] {
+        auto* z = new TZipMaster(nullptr);
+        z->SetOnMessage([](TObject*, int code, String) {
+            if (code != 0) std::abort();  // the library sits beside this program
+        });
+        z->SetExtrOptions({ExtrDirNames, ExtrOverWrite});
+        return z;
+    }();
     zip.SetZipFilename(archive.string());
     zip.SetExtrBaseDir(target.string());
     try {
