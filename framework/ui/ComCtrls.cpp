@@ -1111,7 +1111,8 @@ void TCustomListView::Notification(TComponent* component, TOperation operation) 
 TListItem* TCustomListView::CreateListItem() { return new TListItem(items_); }
 
 void TCustomListView::ContentChanged() {
-    if (items_ && columns_) UpdateScrollBars();
+    // Between BeginUpdate and EndUpdate items come and change without a new layout each time.
+    if (items_ && columns_ && items_->updateCount_ == 0) UpdateScrollBars();
 }
 
 void TCustomListView::ItemDeleting(TListItem* item) {
