@@ -2,7 +2,7 @@
 // reading the same file and splitting its bytes into fields. The load reports its time as a ratio of
 // that reference, measured in the same run.
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -52,10 +52,17 @@ size_t ReadAndSplit(const String& path) {
     return fields.size();
 }
 
-double SecondsOf(const std::function<void()>& work, int rounds) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+// Processor time of this thread, which other programs on a busy machine do not inflate.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double SecondsOf(const std::function<void()>& work) {
+    double start = CpuSeconds();
+    work();
+    return CpuSeconds() - start;
 }
 
 void BM_ReadAndSplit1MB(benchmark::State& state) {
@@ -78,9 +85,15 @@ void BM_ListViewLoad1MB(benchmark::State& state) {
     for (auto _ : state) list->LoadFromFile(path);
     state.SetBytesProcessed(state.iterations() * int64_t(File().bytes.size()));
     state.counters["items"] = list->Items()->Count();
-    // The ratio against the reference, both timed now, so a slow machine slows both alike.
-    double load = SecondsOf([&] { list->LoadFromFile(path); }, 5);
-    double reference = SecondsOf([&] { ReadAndSplit(path); }, 5);
+    // The ratio against the reference, the two taken in turns so that both meet the same machine
+    // and the same heap.
+    double load = 0, reference = 0;
+    for (int round = 0; round < 10; ++round) {
+        load += SecondsOf([&] { list->LoadFromFile(path); });
+        reference += SecondsOf([&] { ReadAndSplit(path); });
+    }
+    state.counters["load_ms"] = load * 100;
+    state.counters["reference_ms"] = reference * 100;
     state.counters["x_reference"] = load / reference;
     delete form;
 }

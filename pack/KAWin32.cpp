@@ -2,6 +2,7 @@
 #include "KAWin32.h"
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr char kFieldEnd = '\x00', kItemEnd = '\x01';
 constexpr int kBlockSize = 100;
+constexpr int64_t kReadSize = 64 * 1024;
 
 bool HoldsSeparator(const String& text) { return text.find_first_of(String("\x00\x01", 2)) != String::npos; }
 
@@ -19,6 +21,93 @@ bool HoldsSeparator(const String& text) { return text.find_first_of(String("\x00
 int CompareBytes(const String& a, const String& b) {
     int c = a.compare(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+
+// Raises EWriteError, before anything is written, when a text holds a separator byte: it would split
+// into other fields, or other items, on reading.
+String EncodeItems(const std::vector<TKAListRecord>& records) {
+    size_t size = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TKAListRecord& r = records[i];
+        bool refused = HoldsSeparator(r.Caption);
+        size += 2 + r.Caption.size();
+        for (const String& s : r.SubItems) {
+            refused = refused || HoldsSeparator(s);
+            size += 1 + s.size();
+        }
+        if (refused) throw EWriteError(Format("Text of list item %d holds a separator byte", {int(i)}));
+    }
+    String out;
+    out.reserve(size);
+    for (const TKAListRecord& r : records) {
+        out += r.Checked ? 'T' : 'F';
+        out += r.Caption;
+        for (const String& s : r.SubItems) {
+            out += kFieldEnd;
+            out += s;
+        }
+        out += kItemEnd;
+    }
+    return out;
+}
+
+// A decoded stream: the texts of all fields one after another in Text, each field a slice of it.
+// One string for the lot keeps a long list from costing an allocation per field before the items
+// take their texts.
+struct TDecodedList {
+    struct Field {
+        size_t Start, Length;
+        bool StartsItem, Checked;
+    };
+    String Text;
+    std::vector<Field> Fields;
+};
+
+TDecodedList Decode(TStream* stream, const std::function<void()>& beforeBlock) {
+    TDecodedList list;
+    size_t fieldStart = 0;
+    bool inItem = false;
+    stream->SetPosition(0);
+    int64_t size = stream->Size(), done = 0;
+    list.Text.reserve(size_t(std::max<int64_t>(size, 0)));
+    // The stream is read in large pieces, one call for many blocks; the blocks pace the callback.
+    std::vector<char> buffer(size_t(std::clamp<int64_t>(size, 0, kReadSize)));
+    size_t buffered = 0, used = 0;
+    while (done < size) {
+        if (beforeBlock) beforeBlock();
+        if (used == buffered) {
+            int32_t n = stream->Read(buffer.data(), int32_t(std::min<int64_t>(int64_t(buffer.size()), size - done)));
+            if (n <= 0) break;  // the stream ended before the size it gave
+            buffered = size_t(n), used = 0;
+        }
+        size_t n = std::min<size_t>(kBlockSize, buffered - used);
+        const char* p = buffer.data() + used;
+        const char* end = p + n;
+        used += n;
+        done += int64_t(n);
+        while (p < end) {
+            // Text runs are appended whole; only the separators need a look of their own.
+            const char* sep = p;
+            while (sep < end && uint8_t(*sep) > 1) ++sep;
+            list.Text.append(p, size_t(sep - p));
+            if (sep == end) break;
+            size_t length = list.Text.size() - fieldStart;
+            if (!inItem) {
+                // The first field holds the state byte; an empty one (the input began with a
+                // separator, or one followed an item's end) makes an unchecked item without a caption.
+                bool state = length > 0;
+                list.Fields.push_back({fieldStart + state, length - state, true, state && list.Text[fieldStart] == 'T'});
+                inItem = true;
+            } else {
+                list.Fields.push_back({fieldStart, length, false, false});
+            }
+            if (*sep == kItemEnd) inItem = false;
+            fieldStart = list.Text.size();
+            p = sep + 1;
+        }
+    }
+    return list;
 }
 
 }  // namespace
@@ -107,71 +196,6 @@ void TKAListView::ColClick(TListColumn* column) {
 
 // ---- the byte format -------------------------------------------------------------------------
 
-String TKAListView::EncodeItems(const std::vector<TKAListRecord>& records) {
-    size_t size = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const TKAListRecord& r = records[i];
-        // A separator inside a text would split it into other fields, or other items, on reading.
-        bool refused = HoldsSeparator(r.Caption);
-        size += 2 + r.Caption.size();
-        for (const String& s : r.SubItems) {
-            refused = refused || HoldsSeparator(s);
-            size += 1 + s.size();
-        }
-        if (refused) throw EWriteError(Format("Text of list item %d holds a separator byte", {int(i)}));
-    }
-    String out;
-    out.reserve(size);
-    for (const TKAListRecord& r : records) {
-        out += r.Checked ? 'T' : 'F';
-        out += r.Caption;
-        for (const String& s : r.SubItems) {
-            out += kFieldEnd;
-            out += s;
-        }
-        out += kItemEnd;
-    }
-    return out;
-}
-
-std::vector<TKAListRecord> TKAListView::DecodeItems(TStream* stream, const std::function<void()>& beforeBlock) {
-    std::vector<TKAListRecord> records;
-    String field;
-    bool inItem = false;
-    stream->SetPosition(0);
-    int64_t size = stream->Size(), done = 0;
-    char block[kBlockSize];
-    while (done < size) {
-        if (beforeBlock) beforeBlock();
-        int32_t n = stream->Read(block, int32_t(std::min<int64_t>(kBlockSize, size - done)));
-        if (n <= 0) break;  // the stream ended before the size it gave
-        done += n;
-        const char* p = block;
-        const char* end = block + n;
-        while (p < end) {
-            // Text runs are appended whole; only the separators need a look of their own.
-            const char* sep = p;
-            while (sep < end && uint8_t(*sep) > 1) ++sep;
-            field.append(p, size_t(sep - p));
-            if (sep == end) break;
-            if (!inItem) {
-                // The first field holds the state byte; an empty one (the input began with a
-                // separator, or one followed an item's end) makes an unchecked item without a caption.
-                TKAListRecord& r = records.emplace_back();
-                r.Checked = !field.empty() && field[0] == 'T';
-                if (!field.empty()) r.Caption.assign(field, 1);
-                inItem = true;
-            } else {
-                records.back().SubItems.push_back(field);
-            }
-            if (*sep == kItemEnd) inItem = false;
-            field.clear();
-            p = sep + 1;
-        }
-    }
-    return records;
-}
-
 std::vector<TKAListRecord> TKAListView::Records() const {
     std::vector<TKAListRecord> records;
     records.reserve(size_t(Items()->Count()));
@@ -191,17 +215,21 @@ void TKAListView::SaveToStream(TStream* stream) { stream->WriteString(EncodeItem
 void TKAListView::LoadFromStream(TStream* stream) {
     // The new items are read aside: handlers run by the message processing between blocks see the
     // old items whole, and no item is freed while one of them may hold it.
-    std::vector<TKAListRecord> records = DecodeItems(stream, [] { Application->ProcessMessages(); });
+    TDecodedList decoded = Decode(stream, [] { Application->ProcessMessages(); });
     TListItems* items = Items();
     items->BeginUpdate();
     try {
         items->Clear();
-        for (TKAListRecord& r : records) {
-            TListItem* item = items->Add();
-            item->SetCaption(r.Caption);
-            item->SetChecked(r.Checked);
-            TStrings* subs = item->SubItems();
-            for (const String& s : r.SubItems) subs->Add(s);
+        TListItem* item = nullptr;
+        for (const TDecodedList::Field& f : decoded.Fields) {
+            String text(decoded.Text, f.Start, f.Length);
+            if (f.StartsItem) {
+                item = items->Add();
+                item->SetCaption(text);
+                item->SetChecked(f.Checked);
+            } else {
+                item->SubItems()->Add(text);
+            }
         }
     } catch (...) {
         items->EndUpdate();

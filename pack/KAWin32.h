@@ -59,10 +59,8 @@ public:
 
     void Notification(TComponent* component, TOperation operation) override;
 
-    // The byte format on its own, for the list and for tools that read or write lists.
-    static std::vector<TKAListRecord> DecodeItems(TStream* stream, const std::function<void()>& beforeBlock = nullptr);
-    // Raises EWriteError when a text holds $00 or $01.
-    static String EncodeItems(const std::vector<TKAListRecord>& records);
+    // The items as the byte format holds them, in list order.
+    std::vector<TKAListRecord> Records() const;
 
 protected:
     TListItem* CreateListItem() override;
@@ -70,7 +68,6 @@ protected:
     void CNNotify(TMessage& m) override;
     // Orders two items by column (0: the captions); items without that sub-item come first.
     static int CompareItems(TListItem* a, TListItem* b, int column);
-    std::vector<TKAListRecord> Records() const;
 
     bool FSortOnClick = true;
     int FSortColumn = -1;

@@ -7,18 +7,6 @@
 
 namespace {
 
-std::vector<TKAListRecord> Items(TKAListView& list) {
-    std::vector<TKAListRecord> records;
-    for (int i = 0; i < list.Items()->Count(); ++i) {
-        TListItem* item = list.Items()->Item(i);
-        TKAListRecord& r = records.emplace_back();
-        r.Checked = item->Checked();
-        r.Caption = item->Caption();
-        for (int s = 0; s < item->SubItems()->Count(); ++s) r.SubItems.push_back((*item->SubItems())[s]);
-    }
-    return records;
-}
-
 String Saved(TKAListView& list) {
     TStringStream stream("");
     list.SaveToStream(&stream);
@@ -36,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     String bytes = Saved(first);
     TStringStream again(bytes);
     second.LoadFromStream(&again);
-    if (Items(second) != Items(first) || Saved(second) != bytes) std::abort();
+    if (second.Records() != first.Records() || Saved(second) != bytes) std::abort();
     return 0;
 }

@@ -40,17 +40,7 @@ protected:
             for (const String& s : r.SubItems) item->SubItems()->Add(s);
         }
     }
-    Records Read() {
-        Records records;
-        for (int i = 0; i < list->Items()->Count(); ++i) {
-            TListItem* item = list->Items()->Item(i);
-            TKAListRecord& r = records.emplace_back();
-            r.Checked = item->Checked();
-            r.Caption = item->Caption();
-            for (int s = 0; s < item->SubItems()->Count(); ++s) r.SubItems.push_back((*item->SubItems())[s]);
-        }
-        return records;
-    }
+    Records Read() { return list->Records(); }
     void Load(const String& bytes) {
         TStringStream stream(bytes);
         stream.SetPosition(int64_t(bytes.size()));  // reading starts at 0 wherever the stream stands
