@@ -1,7 +1,16 @@
-// The installer unit: the gradient painter.
+// The installer unit: the gradient painter, the installer core and its page protocol, the information
+// pages and the system's uninstall entry.
 #include "KAInstall.h"
 
+#include "FormAgreement.h"
+#include "FormCancel.h"
+#include "FormFinish.h"
+#include "FormWelcome.h"
+#include "KAUtils.h"
+#include "core/Resources.h"
 #include "core/TypInfo.h"
+#include "platform/Registry.h"
+#include "platform/WinApi.h"
 #include "ui/Menus.h"
 
 // ---- TKAGradient -----------------------------------------------------------------------------
@@ -109,6 +118,314 @@ void TKAGradient::RenderConcentric(TCanvas* canvas, int width, int height) {
     }
 }
 
+// ---- TKAInstaller ----------------------------------------------------------------------------
+
+TKAInstaller::TKAInstaller(TComponent* AOwner) : TComponent(AOwner) {
+    FOwnerForm = dynamic_cast<TCustomForm*>(AOwner);
+    if (!FOwnerForm) throw Exception("Owner must be of type TForm");
+    auto picture = std::make_unique<TBitmap>();
+    picture->LoadFromResourceName(HInstance, "INSTALL");
+    FPicture = picture.release();
+    FTraybar = new TKATraybar(this);
+}
+
+TKAInstaller::~TKAInstaller() {
+    delete FPicture;
+    delete FTraybar;
+}
+
+void TKAInstaller::SetMaximized(bool value) {
+    FMaximized = value;
+    if (ComponentState().Contains(csDesigning)) return;
+    TCustomForm* form = FOwnerForm;
+    HWND window = form->Handle();
+    // The height changes make the frame follow the new style.
+    auto refreshFrame = [form] {
+        form->SetHeight(form->Height() + 1);
+        form->SetHeight(form->Height() - 1);
+    };
+    if (value) {
+        FTraybar->HideTraybar();
+        SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) & LONG(0xFF3FFFFF));
+        refreshFrame();
+        form->Constraints()->SetMinHeight(Screen->Height());
+        form->SetLeft(0);
+        form->SetTop(0);
+        form->Constraints()->SetMinWidth(Screen->Width());
+        form->SetWindowState(wsMaximized);
+    } else {
+        form->Constraints()->SetMinHeight(0);
+        form->SetLeft(0);
+        form->SetTop(0);
+        form->Constraints()->SetMinWidth(0);
+        form->SetWindowState(wsNormal);
+        FTraybar->ShowTraybar();
+        SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | LONG(WS_CAPTION));
+        refreshFrame();
+    }
+}
+
+void TKAInstaller::SetPicture(TBitmap* value) { FPicture->Assign(value); }
+
+void TKAInstaller::Loaded() {
+    TComponent::Loaded();
+    if (FOnLoaded) FOnLoaded(this);
+}
+
+void TKAInstaller::AddUninstall(const String& name, const String& command) { WriteUninstallEntry(name, command); }
+
+void TKAInstaller::CancelClick(TObject*) {
+    if (FOnCancel) FOnCancel(this);
+}
+
+// ---- the system's uninstall entry ------------------------------------------------------------
+
+namespace {
+
+// One key directly below the parent: an empty name would be the parent itself, and a backslash would
+// reach other keys (from the root, when it leads).
+bool IsEntryName(const String& name) { return !name.empty() && name.find('\\') == String::npos; }
+
+}  // namespace
+
+void WriteUninstallEntry(const String& name, const String& command) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    // Without the entry key open, the values would land in the parent key or at the root.
+    if (!IsEntryName(name) || !registry.OpenKey(UninstallKey, false) || !registry.OpenKey(name, true))
+        throw ERegistryException(Format("Failed to set data for '%s'", {String("DisplayName")}));
+    registry.WriteString("DisplayName", name);
+    registry.WriteString("UninstallString", command);
+}
+
+void DeleteUninstallEntry(const String& name) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!IsEntryName(name) || !registry.OpenKey(UninstallKey, false) || !registry.KeyExists(name)) return;
+    if (registry.OpenKey(name, false)) {
+        if (registry.ValueExists("DisplayName")) registry.DeleteValue("DisplayName");
+        if (registry.ValueExists("UninstallString")) registry.DeleteValue("UninstallString");
+    }
+    registry.CloseKey();
+    if (registry.OpenKey(UninstallKey, false)) registry.DeleteKey(name);
+}
+
+// ---- the page protocol -----------------------------------------------------------------------
+
+void TKAPageForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Tag() == 1; }
+
+TKAPage::TKAPage(TComponent* AOwner, bool previousEnabled) : TComponent(AOwner), FPreviousEnabled(previousEnabled) {}
+
+TKAPage::~TKAPage() { *FAlive = false; }
+
+void TKAPage::SetInstaller(TKAInstaller* value) {
+    if (value == FInstaller) return;
+    if (FInstaller) RemoveFreeNotification(FInstaller);
+    FInstaller = value;
+    if (FInstaller) FreeNotification(FInstaller);
+}
+
+void TKAPage::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == FInstaller) FInstaller = nullptr;
+    if (component == FForm) FForm = nullptr;
+}
+
+void TKAPage::CheckInstaller() const {
+    if (!FInstaller) throw Exception("Property \"Installer\" must be filled");
+}
+
+void TKAPage::CreateFormNow() {
+    FEager = true;
+    MakeForm();
+}
+
+void TKAPage::MakeForm() {
+    FForm = CreatePageForm();
+    FreeNotification(FForm);
+}
+
+void TKAPage::Execute() {
+    CheckInstaller();
+    if (FForm && !FEager) {
+        FForm->BringToFront();
+    } else {
+        if (!FForm) MakeForm();
+        AttachHandlers();
+        ApplyButtonStates();
+        ApplyTexts();
+        ApplyPicture();
+    }
+    FForm->SetTag(0);
+    FForm->SetFormStyle(fsStayOnTop);
+    FForm->SetVisible(true);
+}
+
+void TKAPage::AttachHandlers() {
+    // Through the page rather than straight to the installer: the page forgets an installer that is
+    // freed. The window outlives the page, so each handler first asks whether the page is still there.
+    auto page = [this, alive = FAlive](void (TKAPage::*click)(TObject*)) {
+        return [this, alive, click](TObject* sender) {
+            if (*alive) (this->*click)(sender);
+        };
+    };
+    if (FForm->KAButton3) FForm->KAButton3->SetOnClick(page(&TKAPage::CancelClick));
+    if (FForm->KAButton2) FForm->KAButton2->SetOnClick(page(&TKAPage::NextClick));
+    if (FForm->KAButton1) FForm->KAButton1->SetOnClick(page(&TKAPage::PreviousClick));
+}
+
+void TKAPage::CancelClick(TObject* Sender) {
+    if (FInstaller) FInstaller->CancelClick(Sender);
+}
+
+void TKAPage::ApplyButtonStates() {
+    if (FForm->KAButton1) FForm->KAButton1->SetEnabled(FPreviousEnabled);
+    if (FForm->KAButton2) FForm->KAButton2->SetEnabled(FNextEnabled);
+    if (FForm->KAButton3) FForm->KAButton3->SetEnabled(FCancelEnabled);
+}
+
+void TKAPage::ApplyPicture() {
+    TBitmap* picture = FInstaller->Picture();
+    if (!FForm->Image1 || !picture || picture->Empty() || picture->Width() == 0 || picture->Height() == 0) return;
+    FForm->Image1->Picture()->Bitmap()->Assign(picture);
+}
+
+void TKAPage::NextClick(TObject*) { Leave(FOnNext); }
+
+void TKAPage::PreviousClick(TObject*) { Leave(FOnPrevious); }
+
+void TKAPage::Leave(const TNotifyEvent& event) {
+    std::shared_ptr<bool> alive = FAlive;
+    if (event) event(this);
+    if (!*alive || !FForm) return;
+    FForm->SetTag(1);
+    FForm->Close();
+}
+
+// ---- TKAWelcome ------------------------------------------------------------------------------
+
+TKAPageForm* TKAWelcome::CreatePageForm() { return NewForm<TFormW>(Application); }
+
+void TKAWelcome::ApplyTexts() {
+    auto* form = static_cast<TFormW*>(FForm);
+    if (!FText1.empty()) form->StaticText1->SetCaption(FText1);
+    if (!FText2.empty()) form->StaticText2->SetCaption(FText2);
+    if (!FText3.empty()) form->StaticText3->SetCaption(FText3);
+}
+
+// ---- TKAAgreement ----------------------------------------------------------------------------
+
+TKAAgreement::TKAAgreement(TComponent* AOwner) : TKAPage(AOwner, true), FItem(new TStringList) {}
+
+TKAAgreement::~TKAAgreement() { delete FItem; }
+
+void TKAAgreement::SetItem(TStrings* value) { FItem->Assign(value); }
+
+TKAPageForm* TKAAgreement::CreatePageForm() { return NewForm<TFormAgreem>(Application); }
+
+void TKAAgreement::ApplyTexts() {
+    auto* form = static_cast<TFormAgreem*>(FForm);
+    form->Memo1->Lines()->Assign(FItem);
+    if (!FText.empty()) form->StaticText1->SetCaption(FText);
+}
+
+// ---- TKAConfirmCancel ------------------------------------------------------------------------
+
+TKAConfirmCancel::~TKAConfirmCancel() { *FAlive = false; }
+
+void TKAConfirmCancel::SetInstaller(TKAInstaller* value) {
+    if (value == FInstaller) return;
+    if (FInstaller) RemoveFreeNotification(FInstaller);
+    FInstaller = value;
+    if (FInstaller) FreeNotification(FInstaller);
+}
+
+void TKAConfirmCancel::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == FInstaller) FInstaller = nullptr;
+    if (component == FForm) FForm = nullptr;
+}
+
+void TKAConfirmCancel::Execute() {
+    if (!FInstaller) throw Exception("Property \"Installer\" must be filled");
+    auto* form = static_cast<TFormCanc*>(FForm);
+    if (form) {
+        form->BringToFront();
+        // Already asking (a second Cancel on a page underneath): the open question stands.
+        if (form->Visible()) return;
+    } else {
+        form = NewForm<TFormCanc>(Application);
+        FForm = form;
+        FreeNotification(form);
+    }
+    if (!FText1.empty()) form->StaticText1->SetCaption(FText1);
+    if (!FText2.empty()) form->StaticText2->SetCaption(FText2);
+    if (!FText3.empty()) form->StaticText3->SetCaption(FText3);
+    form->SetTag(0);
+    std::shared_ptr<bool> alive = FAlive;
+    form->ShowModal();
+    if (!*alive) return;
+    if (form->Tag() == 1) {
+        if (FOnResume) FOnResume(this);
+    } else if (FOnExit) {
+        FOnExit(this);
+    }
+}
+
+// ---- TKAFinishInstall ------------------------------------------------------------------------
+
+TKAFinishInstall::TKAFinishInstall(TComponent* AOwner) : TKAPage(AOwner, true) { CreateFormNow(); }
+
+TKAPageForm* TKAFinishInstall::CreatePageForm() { return NewForm<TFormEnd>(Application); }
+
+TCheckBox* TKAFinishInstall::CheckBox(int index) const {
+    auto* form = static_cast<TFormEnd*>(FForm);
+    if (!form) return nullptr;
+    switch (index) {
+        case 1: return form->CheckBox1;
+        case 2: return form->CheckBox2;
+        case 3: return form->CheckBox3;
+        case 4: return form->CheckBox4;
+        case 5: return form->CheckBox5;
+        default: return nullptr;
+    }
+}
+
+String TKAFinishInstall::CheckText(int index) const {
+    TCheckBox* box = CheckBox(index);
+    return box ? box->Caption() : String();
+}
+
+void TKAFinishInstall::SetCheckText(int index, const String& value) {
+    if (TCheckBox* box = CheckBox(index)) box->SetCaption(value);
+}
+
+bool TKAFinishInstall::Checked(int index) const {
+    TCheckBox* box = CheckBox(index);
+    return box && box->Checked();
+}
+
+void TKAFinishInstall::SetChecked(int index, bool value) {
+    if (TCheckBox* box = CheckBox(index)) box->SetChecked(value);
+}
+
+bool TKAFinishInstall::CheckVisible(int index) const {
+    TCheckBox* box = CheckBox(index);
+    return box && box->Visible();
+}
+
+void TKAFinishInstall::SetCheckVisible(int index, bool value) {
+    if (TCheckBox* box = CheckBox(index)) box->SetVisible(value);
+}
+
+void TKAFinishInstall::ApplyTexts() {
+    FForm->StaticText1->SetCaption(!FText.empty() ? FText
+                                                  : "Setup is now finishing the installation of " +
+                                                        FInstaller->ProgramName() + ".");
+}
+
 // ---- published properties --------------------------------------------------------------------
 
 namespace {
@@ -123,6 +440,69 @@ const bool registered =
         .Property("PopupMenu", &TKAGradient::PopupMenu, &TKAGradient::SetPopupMenu)
         // Created filling its parent, and written whatever it holds, so that a stored alClient survives.
         .Property("Align", &TKAGradient::Align, &TKAGradient::SetAlign)
+        .Done() &&
+    RegisterClass<TKAInstaller, TComponent>("KA Install")
+        .Property("ProgramName", &TKAInstaller::ProgramName, &TKAInstaller::SetProgramName, Default(String()))
+        .Property("Maximized", &TKAInstaller::Maximized, &TKAInstaller::SetMaximized, Default(false))
+        .Property("Picture", &TKAInstaller::Picture, &TKAInstaller::SetPicture)
+        .Property("OnCancel", &TKAInstaller::OnCancel, &TKAInstaller::SetOnCancel)
+        .Property("OnLoaded", &TKAInstaller::OnLoaded, &TKAInstaller::SetOnLoaded)
+        .Method("AddUninstall", &TKAInstaller::AddUninstall)
+        .Method("CancelClick", &TKAInstaller::CancelClick)
+        .Done() &&
+    RegisterClass<TKAPageForm, TForm>()
+        .Field("Image1", &TKAPageForm::Image1)
+        .Field("Bevel1", &TKAPageForm::Bevel1)
+        .Field("KAButton1", &TKAPageForm::KAButton1)
+        .Field("KAButton2", &TKAPageForm::KAButton2)
+        .Field("KAButton3", &TKAPageForm::KAButton3)
+        .Field("StaticText1", &TKAPageForm::StaticText1)
+        .Method("FormCloseQuery", &TKAPageForm::FormCloseQuery)
+        .Done() &&
+    RegisterClass<TKAPage, TComponent>()
+        .Property("Installer", &TKAPage::Installer, &TKAPage::SetInstaller)
+        .Property("CancelEnabled", &TKAPage::CancelEnabled, &TKAPage::SetCancelEnabled, Default(true))
+        .Property("OnNext", &TKAPage::OnNext, &TKAPage::SetOnNext)
+        .Method("Execute", &TKAPage::Execute)
+        .Method("NextClick", &TKAPage::NextClick)
+        .Method("PreviousClick", &TKAPage::PreviousClick)
+        .Done() &&
+    PublishPageButtons(RegisterClass<TKAWelcome, TKAPage>("KA Install"), false)
+        .Property("Text1", &TKAWelcome::Text1, &TKAWelcome::SetText1, Default(String()))
+        .Property("Text2", &TKAWelcome::Text2, &TKAWelcome::SetText2, Default(String()))
+        .Property("Text3", &TKAWelcome::Text3, &TKAWelcome::SetText3, Default(String()))
+        .Done() &&
+    PublishPageButtons(RegisterClass<TKAAgreement, TKAPage>("KA Install"), true)
+        .Property("Item", &TKAAgreement::Item, &TKAAgreement::SetItem)
+        .Property("Text", &TKAAgreement::Text, &TKAAgreement::SetText, Default(String()))
+        .Done() &&
+    RegisterClass<TKAConfirmCancel, TComponent>("KA Install")
+        .Property("Installer", &TKAConfirmCancel::Installer, &TKAConfirmCancel::SetInstaller)
+        .Property("OnResume", &TKAConfirmCancel::OnResume, &TKAConfirmCancel::SetOnResume)
+        .Property("OnExit", &TKAConfirmCancel::OnExit, &TKAConfirmCancel::SetOnExit)
+        .Property("Text1", &TKAConfirmCancel::Text1, &TKAConfirmCancel::SetText1, Default(String()))
+        .Property("Text2", &TKAConfirmCancel::Text2, &TKAConfirmCancel::SetText2, Default(String()))
+        .Property("Text3", &TKAConfirmCancel::Text3, &TKAConfirmCancel::SetText3, Default(String()))
+        .Method("Execute", &TKAConfirmCancel::Execute)
+        .Done() &&
+    PublishPageButtons(RegisterClass<TKAFinishInstall, TKAPage>("KA Install"), true)
+        .Property("Text", &TKAFinishInstall::Text, &TKAFinishInstall::SetText, Default(String()))
+        // The boxes' own state, written whatever it is.
+        .Property("CheckText1", &TKAFinishInstall::CheckText1, &TKAFinishInstall::SetCheckText1)
+        .Property("CheckText2", &TKAFinishInstall::CheckText2, &TKAFinishInstall::SetCheckText2)
+        .Property("CheckText3", &TKAFinishInstall::CheckText3, &TKAFinishInstall::SetCheckText3)
+        .Property("CheckText4", &TKAFinishInstall::CheckText4, &TKAFinishInstall::SetCheckText4)
+        .Property("CheckText5", &TKAFinishInstall::CheckText5, &TKAFinishInstall::SetCheckText5)
+        .Property("Checked1", &TKAFinishInstall::Checked1, &TKAFinishInstall::SetChecked1)
+        .Property("Checked2", &TKAFinishInstall::Checked2, &TKAFinishInstall::SetChecked2)
+        .Property("Checked3", &TKAFinishInstall::Checked3, &TKAFinishInstall::SetChecked3)
+        .Property("Checked4", &TKAFinishInstall::Checked4, &TKAFinishInstall::SetChecked4)
+        .Property("Checked5", &TKAFinishInstall::Checked5, &TKAFinishInstall::SetChecked5)
+        .Property("CheckVisible1", &TKAFinishInstall::CheckVisible1, &TKAFinishInstall::SetCheckVisible1)
+        .Property("CheckVisible2", &TKAFinishInstall::CheckVisible2, &TKAFinishInstall::SetCheckVisible2)
+        .Property("CheckVisible3", &TKAFinishInstall::CheckVisible3, &TKAFinishInstall::SetCheckVisible3)
+        .Property("CheckVisible4", &TKAFinishInstall::CheckVisible4, &TKAFinishInstall::SetCheckVisible4)
+        .Property("CheckVisible5", &TKAFinishInstall::CheckVisible5, &TKAFinishInstall::SetCheckVisible5)
         .Done();
 
 }  // namespace

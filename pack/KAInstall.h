@@ -1,6 +1,14 @@
-// The installer unit: the gradient painter that forms the wizard's backdrop.
+// The installer unit: the gradient painter that forms the wizard's backdrop, the installer core with
+// the protocol its page components follow, the information pages and the system's uninstall entry.
 #pragma once
+#include <memory>
+#include "KAStandard.h"
 #include "ui/Controls.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+
+class TKATraybar;
 
 // ---- TKAGradient -----------------------------------------------------------------------------
 
@@ -42,4 +50,309 @@ private:
     TColor startColor_ = clBlue;
     TColor endColor_ = clBlack;
     uint16_t steps_ = 100;
+};
+
+// ---- TKAInstaller ----------------------------------------------------------------------------
+
+// What every page of one wizard shares: the product name, the picture at the left of the pages and
+// the cancel event. It also turns its form (which must own it) into a captionless full-screen
+// backdrop with the taskbar hidden, and registers the uninstaller with the system.
+class TKAInstaller : public TComponent {
+public:
+    // Raises "Owner must be of type TForm" unless AOwner is a form.
+    explicit TKAInstaller(TComponent* AOwner);
+    ~TKAInstaller() override;
+
+    const String& ProgramName() const { return FProgramName; }
+    void SetProgramName(const String& value) { FProgramName = value; }
+    bool Maximized() const { return FMaximized; }
+    void SetMaximized(bool value);
+    // Owned; writing copies the given image.
+    TBitmap* Picture() const { return FPicture; }
+    void SetPicture(TBitmap* value);
+    // Sender: the installer.
+    const TNotifyEvent& OnCancel() const { return FOnCancel; }
+    void SetOnCancel(TNotifyEvent e) { FOnCancel = std::move(e); }
+    const TNotifyEvent& OnLoaded() const { return FOnLoaded; }
+    void SetOnLoaded(TNotifyEvent e) { FOnLoaded = std::move(e); }
+
+    void Loaded() override;
+    // Writes the system's uninstall entry for name (see WriteUninstallEntry).
+    void AddUninstall(const String& name, const String& command);
+    // The Cancel button of every page: raises OnCancel and nothing else; the page stays.
+    void CancelClick(TObject* Sender);
+
+protected:
+    TCustomForm* FOwnerForm = nullptr;
+    TKATraybar* FTraybar = nullptr;
+
+private:
+    String FProgramName;
+    bool FMaximized = false;
+    TBitmap* FPicture = nullptr;
+    TNotifyEvent FOnCancel, FOnLoaded;
+};
+
+// ---- the system's uninstall entry ------------------------------------------------------------
+
+// HKEY_LOCAL_MACHINE\<UninstallKey>\<name> holds "DisplayName" (the name) and "UninstallString"
+// (the command, unchanged). The parent key is the system's: it is opened, never created.
+inline constexpr const char* UninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// Overwrites the two values and keeps any others. When the entry can be neither opened nor created,
+// or the name is empty or holds a backslash (it must name one key below the parent), nothing is
+// written and ERegistryException "Failed to set data for 'DisplayName'" is raised, as when the first
+// value cannot be written.
+void WriteUninstallEntry(const String& name, const String& command);
+// Deletes the entry with everything in it (its name compared without regard to case); silent when it
+// is missing, cannot be deleted, or the name is no entry name.
+void DeleteUninstallEntry(const String& name);
+
+// ---- the page protocol -----------------------------------------------------------------------
+
+// The frame every page window shares (392 x 323 client area): the picture, the separator, the
+// Previous, Next and Cancel buttons and the main text. A page window closes only when its page lets
+// it go (Tag 1), so the close box and Alt+F4 are refused. A page window without one of these controls
+// (the agreement has no picture, the progress page no Previous) leaves the field null.
+class TKAPageForm : public TForm {
+public:
+    explicit TKAPageForm(TComponent* AOwner) : TForm(AOwner) {}
+
+    TImage* Image1 = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TKAButton* KAButton1 = nullptr;  // Previous
+    TKAButton* KAButton2 = nullptr;  // Next
+    TKAButton* KAButton3 = nullptr;  // Cancel
+    TStaticText* StaticText1 = nullptr;
+
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+};
+
+// One wizard step: a component on the host form that shows its page window (owned by Application,
+// created once, hidden rather than freed) and reports the buttons through OnNext, OnPrevious and the
+// installer's OnCancel. The events run before the window closes, so a handler that executes the next
+// page shows it above this one.
+//
+// Adding a page:
+//  - its window: a unit pair FormX.h/.cpp and FormX.dfm with a class deriving from TKAPageForm,
+//    registered (RegisterClass<TFormX, TKAPageForm>) with its further controls as fields; the form
+//    file names the common controls and binds OnCloseQuery to FormCloseQuery;
+//  - its component: derive from TKAPage, pass the default of PreviousEnabled, implement
+//    CreatePageForm (NewForm<TFormX>(Application)) and ApplyTexts (texts and data put into the window);
+//    a page whose window exists from construction on calls CreateFormNow() in its own constructor, and
+//    then has ApplyTexts, the buttons and the picture applied at every Execute;
+//  - a check or capture before leaving: override NextClick/PreviousClick and call the base when it
+//    passes; other button rules: override ApplyButtonStates;
+//  - register it: RegisterClass<TKAX, TKAPage>("KA Install"), through PublishPageButtons when it has
+//    the Previous and Next members.
+class TKAPage : public TComponent {
+public:
+    ~TKAPage() override;
+
+    // Not owned. The page forgets it when it is freed, so a later Cancel reaches nothing.
+    TKAInstaller* Installer() const { return FInstaller; }
+    void SetInstaller(TKAInstaller* value);
+    bool PreviousEnabled() const { return FPreviousEnabled; }
+    void SetPreviousEnabled(bool value) { FPreviousEnabled = value; }
+    bool NextEnabled() const { return FNextEnabled; }
+    void SetNextEnabled(bool value) { FNextEnabled = value; }
+    bool CancelEnabled() const { return FCancelEnabled; }
+    void SetCancelEnabled(bool value) { FCancelEnabled = value; }
+    // Sender: the page.
+    const TNotifyEvent& OnNext() const { return FOnNext; }
+    void SetOnNext(TNotifyEvent e) { FOnNext = std::move(e); }
+    const TNotifyEvent& OnPrevious() const { return FOnPrevious; }
+    void SetOnPrevious(TNotifyEvent e) { FOnPrevious = std::move(e); }
+
+    // Shows the page window on top and returns at once. Raises "Property \"Installer\" must be
+    // filled" before anything is created or shown when Installer is not set.
+    virtual void Execute();
+    // The Next and Previous buttons: the event, then the window closes.
+    virtual void NextClick(TObject* Sender);
+    virtual void PreviousClick(TObject* Sender);
+
+    // The page window, null before it is first made.
+    TKAPageForm* PageForm() const { return FForm; }
+
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    TKAPage(TComponent* AOwner, bool previousEnabled);
+
+    // A new page window owned by Application.
+    virtual TKAPageForm* CreatePageForm() = 0;
+    // Puts the page's texts and data into the window.
+    virtual void ApplyTexts() {}
+    virtual void ApplyButtonStates();
+    // For pages whose window exists from construction on.
+    void CreateFormNow();
+    // Raises the Installer error when it is not set.
+    void CheckInstaller() const;
+    // Raises event, then lets the window close; the event may free the page.
+    void Leave(const TNotifyEvent& event);
+    // The Cancel button: the installer's CancelClick, while there is an installer.
+    void CancelClick(TObject* Sender);
+
+    TKAPageForm* FForm = nullptr;
+    TKAInstaller* FInstaller = nullptr;
+    bool FPreviousEnabled;
+    bool FNextEnabled = true;
+    bool FCancelEnabled = true;
+    TNotifyEvent FOnNext, FOnPrevious;
+
+private:
+    void MakeForm();
+    void AttachHandlers();
+    void ApplyPicture();
+
+    bool FEager = false;
+    // Cleared when the page goes, so code after an event it raised knows not to touch it.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+// Publishes the Previous and Next members of a page class (all pages but the progress page have
+// them) on top of what TKAPage publishes; previousDefault is the page's default of PreviousEnabled.
+template <class C>
+TClassBuilder<C> PublishPageButtons(TClassBuilder<C> builder, bool previousDefault) {
+    builder.Property("PreviousEnabled", &C::PreviousEnabled, &C::SetPreviousEnabled, Default(previousDefault))
+        .Property("NextEnabled", &C::NextEnabled, &C::SetNextEnabled, Default(true))
+        .Property("OnPrevious", &C::OnPrevious, &C::SetOnPrevious);
+    return builder;
+}
+
+// ---- the information pages -------------------------------------------------------------------
+
+// The first page: three texts, each replaced by its property when that is not empty. The window is
+// made at the first Execute and keeps its texts from then on.
+class TKAWelcome : public TKAPage {
+public:
+    explicit TKAWelcome(TComponent* AOwner) : TKAPage(AOwner, false) {}
+
+    const String& Text1() const { return FText1; }
+    void SetText1(const String& value) { FText1 = value; }
+    const String& Text2() const { return FText2; }
+    void SetText2(const String& value) { FText2 = value; }
+    const String& Text3() const { return FText3; }
+    void SetText3(const String& value) { FText3 = value; }
+
+protected:
+    TKAPageForm* CreatePageForm() override;
+    void ApplyTexts() override;
+
+    String FText1, FText2, FText3;
+};
+
+// The licence agreement: the lines of Item in a read-only memo under a heading.
+class TKAAgreement : public TKAPage {
+public:
+    explicit TKAAgreement(TComponent* AOwner);
+    ~TKAAgreement() override;
+
+    // Owned; writing copies the lines.
+    TStrings* Item() const { return FItem; }
+    void SetItem(TStrings* value);
+    const String& Text() const { return FText; }
+    void SetText(const String& value) { FText = value; }
+
+protected:
+    TKAPageForm* CreatePageForm() override;
+    void ApplyTexts() override;
+
+    TStringList* FItem;
+    String FText;
+};
+
+// Asks whether to leave the setup, in a modal dialog; the dialog is made at the first Execute and
+// reused, its texts applied at every Execute.
+class TKAConfirmCancel : public TComponent {
+public:
+    explicit TKAConfirmCancel(TComponent* AOwner) : TComponent(AOwner) {}
+    ~TKAConfirmCancel() override;
+
+    // Must be set, though nothing of it is used.
+    TKAInstaller* Installer() const { return FInstaller; }
+    void SetInstaller(TKAInstaller* value);
+    // Sender: the confirmation.
+    const TNotifyEvent& OnResume() const { return FOnResume; }
+    void SetOnResume(TNotifyEvent e) { FOnResume = std::move(e); }
+    const TNotifyEvent& OnExit() const { return FOnExit; }
+    void SetOnExit(TNotifyEvent e) { FOnExit = std::move(e); }
+    const String& Text1() const { return FText1; }
+    void SetText1(const String& value) { FText1 = value; }
+    const String& Text2() const { return FText2; }
+    void SetText2(const String& value) { FText2 = value; }
+    const String& Text3() const { return FText3; }
+    void SetText3(const String& value) { FText3 = value; }
+
+    // Shows the dialog modally; returns once the user answered and OnResume (Resume) or OnExit (Exit,
+    // close box) has run. While the dialog is already open it is only brought to the front.
+    void Execute();
+
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    TForm* FForm = nullptr;
+    TKAInstaller* FInstaller = nullptr;
+    TNotifyEvent FOnResume, FOnExit;
+    String FText1, FText2, FText3;
+
+private:
+    // Cleared when the confirmation goes while its question is open.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+// The last page: a text built from the program name and five check boxes that choose the final
+// steps. Its window exists from construction on, so the boxes can be set before it is shown and read
+// after it was hidden; the check-box properties are the controls' own.
+class TKAFinishInstall : public TKAPage {
+public:
+    explicit TKAFinishInstall(TComponent* AOwner);
+
+    const String& Text() const { return FText; }
+    void SetText(const String& value) { FText = value; }
+    // Box index 1 to 5.
+    String CheckText(int index) const;
+    void SetCheckText(int index, const String& value);
+    bool Checked(int index) const;
+    void SetChecked(int index, bool value);
+    bool CheckVisible(int index) const;
+    void SetCheckVisible(int index, bool value);
+    TCheckBox* CheckBox(int index) const;
+
+    String CheckText1() const { return CheckText(1); }
+    void SetCheckText1(const String& v) { SetCheckText(1, v); }
+    String CheckText2() const { return CheckText(2); }
+    void SetCheckText2(const String& v) { SetCheckText(2, v); }
+    String CheckText3() const { return CheckText(3); }
+    void SetCheckText3(const String& v) { SetCheckText(3, v); }
+    String CheckText4() const { return CheckText(4); }
+    void SetCheckText4(const String& v) { SetCheckText(4, v); }
+    String CheckText5() const { return CheckText(5); }
+    void SetCheckText5(const String& v) { SetCheckText(5, v); }
+    bool Checked1() const { return Checked(1); }
+    void SetChecked1(bool v) { SetChecked(1, v); }
+    bool Checked2() const { return Checked(2); }
+    void SetChecked2(bool v) { SetChecked(2, v); }
+    bool Checked3() const { return Checked(3); }
+    void SetChecked3(bool v) { SetChecked(3, v); }
+    bool Checked4() const { return Checked(4); }
+    void SetChecked4(bool v) { SetChecked(4, v); }
+    bool Checked5() const { return Checked(5); }
+    void SetChecked5(bool v) { SetChecked(5, v); }
+    bool CheckVisible1() const { return CheckVisible(1); }
+    void SetCheckVisible1(bool v) { SetCheckVisible(1, v); }
+    bool CheckVisible2() const { return CheckVisible(2); }
+    void SetCheckVisible2(bool v) { SetCheckVisible(2, v); }
+    bool CheckVisible3() const { return CheckVisible(3); }
+    void SetCheckVisible3(bool v) { SetCheckVisible(3, v); }
+    bool CheckVisible4() const { return CheckVisible(4); }
+    void SetCheckVisible4(bool v) { SetCheckVisible(4, v); }
+    bool CheckVisible5() const { return CheckVisible(5); }
+    void SetCheckVisible5(bool v) { SetCheckVisible(5, v); }
+
+protected:
+    TKAPageForm* CreatePageForm() override;
+    void ApplyTexts() override;
+
+    String FText;
 };

@@ -178,7 +178,28 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
     return TRUE;
 }
 
+namespace {
+
+// The combo box's arrow: a 7 × 4 black triangle pointing down, on the button face. The face colour is
+// also the bottom-left pixel, so a button drawing it as a glyph leaves the face showing.
+HBITMAP ComboArrowBitmap() {
+    auto image = std::make_unique<TBitmapImage>();
+    image->SetFormat(pf24bit);
+    image->SetSize(7, 4);
+    TSurface& pixels = image->Pixels(true);
+    pixels.Fill(ColorToPixel(ColorToRGB(clBtnFace)));
+    for (int row = 0; row < 4; ++row)
+        for (int x = row; x < 7 - row; ++x) pixels.SetPixel(x, row, 0);
+    return image.release();
+}
+
+}  // namespace
+
 HBITMAP LoadBitmap(HINSTANCE instance, const char* name) {
+    if (IS_INTRESOURCE(name)) {
+        if (instance == nullptr && reinterpret_cast<uintptr_t>(name) == uintptr_t(OBM_COMBO)) return ComboArrowBitmap();
+        return nullptr;
+    }
     try {
         TResourceStream stream(instance, name, RT_BITMAP);
         auto image = std::make_unique<TBitmapImage>();

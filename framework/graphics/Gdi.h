@@ -59,7 +59,14 @@ struct TEXTMETRIC {
 };
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 
-// A bitmap resource (RT_BITMAP) of the module; nullptr when there is none. Free it with DeleteObject.
+// A resource named by number rather than by text, as the resource calls accept it.
+inline const char* MAKEINTRESOURCE(int id) { return reinterpret_cast<const char*>(uintptr_t(uint16_t(id))); }
+inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
+// The system's own bitmaps, loaded with instance 0 and MAKEINTRESOURCE(id).
+inline constexpr int OBM_COMBO = 32738;  // the drop-down arrow of combo boxes
+
+// A bitmap resource (RT_BITMAP) of the module, or with instance 0 and a number one of the system's
+// bitmaps; nullptr when there is none. Free it with DeleteObject.
 HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 BOOL DestroyIcon(HICON icon);

@@ -1,0 +1,96 @@
+object FormEnd: TFormEnd
+  Left = 200
+  Top = 150
+  BorderStyle = bsDialog
+  Caption = 'Finishing installation'
+  ClientHeight = 323
+  ClientWidth = 392
+  Font.Charset = DEFAULT_CHARSET
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  Position = poScreenCenter
+  OnCloseQuery = FormCloseQuery
+  object Image1: TImage
+    Left = 10
+    Top = 16
+    Width = 120
+    Height = 260
+    Transparent = True
+  end
+  object Bevel1: TBevel
+    Left = 4
+    Top = 280
+    Width = 381
+    Height = 3
+    Shape = bsTopLine
+  end
+  object KAButton1: TKAButton
+    Left = 150
+    Top = 288
+    Width = 75
+    Height = 25
+    Caption = '&Previous'
+    TabOrder = 0
+  end
+  object KAButton2: TKAButton
+    Left = 230
+    Top = 288
+    Width = 75
+    Height = 25
+    Caption = '&Next'
+    Default = True
+    TabOrder = 1
+  end
+  object KAButton3: TKAButton
+    Left = 310
+    Top = 288
+    Width = 75
+    Height = 25
+    Caption = '&Cancel'
+    TabOrder = 2
+  end
+  object StaticText1: TStaticText
+    Left = 136
+    Top = 16
+    Width = 247
+    Height = 73
+    AutoSize = False
+    TabOrder = 3
+  end
+  object CheckBox1: TCheckBox
+    Left = 148
+    Top = 112
+    Width = 233
+    Height = 17
+    TabOrder = 4
+  end
+  object CheckBox2: TCheckBox
+    Left = 148
+    Top = 137
+    Width = 233
+    Height = 17
+    TabOrder = 5
+  end
+  object CheckBox3: TCheckBox
+    Left = 148
+    Top = 162
+    Width = 233
+    Height = 17
+    TabOrder = 6
+  end
+  object CheckBox4: TCheckBox
+    Left = 148
+    Top = 187
+    Width = 233
+    Height = 17
+    TabOrder = 7
+  end
+  object CheckBox5: TCheckBox
+    Left = 148
+    Top = 212
+    Width = 233
+    Height = 17
+    TabOrder = 8
+  end
+end
