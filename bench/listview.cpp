@@ -85,16 +85,20 @@ void BM_ListViewLoad1MB(benchmark::State& state) {
     for (auto _ : state) list->LoadFromFile(path);
     state.SetBytesProcessed(state.iterations() * int64_t(File().bytes.size()));
     state.counters["items"] = list->Items()->Count();
-    // The ratio against the reference, the two taken in turns so that both meet the same machine
-    // and the same heap.
-    double load = 0, reference = 0;
+    // Two ratios against the reference, both measured now. Alternating, the two meet the same
+    // machine and the same heap; alone, the reference runs on a heap warmed by itself alone, which
+    // is the harder figure to meet.
+    double load = 0, reference = 0, alone = 0;
     for (int round = 0; round < 10; ++round) {
         load += SecondsOf([&] { list->LoadFromFile(path); });
         reference += SecondsOf([&] { ReadAndSplit(path); });
     }
+    list->Items()->Clear();
+    for (int round = 0; round < 10; ++round) alone += SecondsOf([&] { ReadAndSplit(path); });
     state.counters["load_ms"] = load * 100;
     state.counters["reference_ms"] = reference * 100;
     state.counters["x_reference"] = load / reference;
+    state.counters["x_reference_alone"] = load / alone;
     delete form;
 }
 BENCHMARK(BM_ListViewLoad1MB)->Unit(benchmark::kMillisecond);

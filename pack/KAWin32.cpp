@@ -6,14 +6,15 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include "core/TypInfo.h"
 #include "ui/Forms.h"
 
 namespace {
 
 constexpr char kFieldEnd = '\x00', kItemEnd = '\x01';
-constexpr int kBlockSize = 100;
-constexpr int64_t kReadSize = 64 * 1024;
+constexpr size_t kBlockSize = 100;
+constexpr size_t kReadSize = 64 * 1024;
 
 bool HoldsSeparator(const String& text) { return text.find_first_of(String("\x00\x01", 2)) != String::npos; }
 
@@ -52,62 +53,46 @@ String EncodeItems(const std::vector<TKAListRecord>& records) {
     return out;
 }
 
-// A decoded stream: the texts of all fields one after another in Text, each field a slice of it.
-// One string for the lot keeps a long list from costing an allocation per field before the items
-// take their texts.
-struct TDecodedList {
-    struct Field {
-        size_t Start, Length;
-        bool StartsItem, Checked;
-    };
-    String Text;
-    std::vector<Field> Fields;
-};
-
-TDecodedList Decode(TStream* stream, const std::function<void()>& beforeBlock) {
-    TDecodedList list;
-    size_t fieldStart = 0;
-    bool inItem = false;
+// The whole stream from its start, read in blocks with beforeBlock called before each. The stream is
+// asked for large pieces, one call for many blocks; the blocks only pace the callback.
+String ReadPaced(TStream* stream, const std::function<void()>& beforeBlock) {
     stream->SetPosition(0);
-    int64_t size = stream->Size(), done = 0;
-    list.Text.reserve(size_t(std::max<int64_t>(size, 0)));
-    // The stream is read in large pieces, one call for many blocks; the blocks pace the callback.
-    std::vector<char> buffer(size_t(std::clamp<int64_t>(size, 0, kReadSize)));
-    size_t buffered = 0, used = 0;
-    while (done < size) {
-        if (beforeBlock) beforeBlock();
-        if (used == buffered) {
-            int32_t n = stream->Read(buffer.data(), int32_t(std::min<int64_t>(int64_t(buffer.size()), size - done)));
+    int64_t size = std::max<int64_t>(stream->Size(), 0);
+    String bytes(size_t(size), '\0');
+    size_t done = 0, available = 0;
+    while (done < bytes.size()) {
+        beforeBlock();
+        if (done == available) {
+            int32_t n = stream->Read(bytes.data() + done, int32_t(std::min<size_t>(kReadSize, bytes.size() - done)));
             if (n <= 0) break;  // the stream ended before the size it gave
-            buffered = size_t(n), used = 0;
+            available += size_t(n);
         }
-        size_t n = std::min<size_t>(kBlockSize, buffered - used);
-        const char* p = buffer.data() + used;
-        const char* end = p + n;
-        used += n;
-        done += int64_t(n);
-        while (p < end) {
-            // Text runs are appended whole; only the separators need a look of their own.
-            const char* sep = p;
-            while (sep < end && uint8_t(*sep) > 1) ++sep;
-            list.Text.append(p, size_t(sep - p));
-            if (sep == end) break;
-            size_t length = list.Text.size() - fieldStart;
-            if (!inItem) {
-                // The first field holds the state byte; an empty one (the input began with a
-                // separator, or one followed an item's end) makes an unchecked item without a caption.
-                bool state = length > 0;
-                list.Fields.push_back({fieldStart + state, length - state, true, state && list.Text[fieldStart] == 'T'});
-                inItem = true;
-            } else {
-                list.Fields.push_back({fieldStart, length, false, false});
-            }
-            if (*sep == kItemEnd) inItem = false;
-            fieldStart = list.Text.size();
-            p = sep + 1;
-        }
+        done = std::min(done + kBlockSize, available);
     }
-    return list;
+    bytes.resize(available);
+    return bytes;
+}
+
+// Walks the fields of the byte format: item(checked, caption) at each item's first field, subItem(text)
+// at each further one. A field the bytes end in without its separator is dropped.
+template <class Item, class SubItem>
+void ForEachField(std::string_view bytes, Item item, SubItem subItem) {
+    bool inItem = false;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (uint8_t(bytes[i]) > 1) continue;
+        std::string_view field = bytes.substr(start, i - start);
+        if (!inItem) {
+            // The first field holds the state byte; an empty one (the input began with a separator,
+            // or one followed an item's end) makes an unchecked item without a caption.
+            item(!field.empty() && field[0] == 'T', field.empty() ? field : field.substr(1));
+            inItem = true;
+        } else {
+            subItem(field);
+        }
+        if (bytes[i] == kItemEnd) inItem = false;
+        start = i + 1;
+    }
 }
 
 }  // namespace
@@ -215,22 +200,20 @@ void TKAListView::SaveToStream(TStream* stream) { stream->WriteString(EncodeItem
 void TKAListView::LoadFromStream(TStream* stream) {
     // The new items are read aside: handlers run by the message processing between blocks see the
     // old items whole, and no item is freed while one of them may hold it.
-    TDecodedList decoded = Decode(stream, [] { Application->ProcessMessages(); });
+    String bytes = ReadPaced(stream, [] { Application->ProcessMessages(); });
     TListItems* items = Items();
     items->BeginUpdate();
     try {
         items->Clear();
         TListItem* item = nullptr;
-        for (const TDecodedList::Field& f : decoded.Fields) {
-            String text(decoded.Text, f.Start, f.Length);
-            if (f.StartsItem) {
+        ForEachField(
+            bytes,
+            [&](bool checked, std::string_view caption) {
                 item = items->Add();
-                item->SetCaption(text);
-                item->SetChecked(f.Checked);
-            } else {
-                item->SubItems()->Add(text);
-            }
-        }
+                item->SetCaption(String(caption));
+                item->SetChecked(checked);
+            },
+            [&](std::string_view text) { item->SubItems()->Add(String(text)); });
     } catch (...) {
         items->EndUpdate();
         throw;

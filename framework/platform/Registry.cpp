@@ -298,7 +298,9 @@ std::vector<String> RegImportText(const String& text) {
         targets[info->Hive].push_back({&section, std::move(path)});
     }
     if (!doc.Errors.empty()) return doc.Errors;
-    for (auto& [hive, list] : targets) {
+    for (auto& [hive, sections] : targets) {
+        // A plain reference for the lambda: not every compiler lets one capture a structured binding.
+        const std::vector<TTarget>& list = sections;
         LONG r = Hive(hive).Modify([&](TRegNode& root) -> LONG {
             for (const TTarget& t : list) ApplyRegSection(root, t.Path, *t.Section);
             return ERROR_SUCCESS;
