@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include "core/TypInfo.h"
 #include "ui/Forms.h"
@@ -23,7 +22,6 @@ int CompareBytes(const String& a, const String& b) {
     int c = a.compare(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
-
 
 // Raises EWriteError, before anything is written, when a text holds a separator byte: it would split
 // into other fields, or other items, on reading.
