@@ -9,14 +9,14 @@ foreach(lib ${ka_libraries})
   target_include_directories(${lib} INTERFACE $<INSTALL_INTERFACE:${ka_include}>)
 endforeach()
 install(TARGETS ${ka_libraries} EXPORT KAPackTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY framework/ DESTINATION ${ka_include} FILES_MATCHING PATTERN "*.h"
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT KAPack
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT KAPack
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT KAPack)
+install(DIRECTORY framework/ DESTINATION ${ka_include} COMPONENT KAPack FILES_MATCHING PATTERN "*.h"
   PATTERN "fuzz" EXCLUDE PATTERN "testing" EXCLUDE)
-install(DIRECTORY pack/ DESTINATION ${ka_include} FILES_MATCHING PATTERN "*.h" PATTERN "resources" EXCLUDE)
-install(FILES cmake/KAResources.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack)
-install(EXPORT KAPackTargets NAMESPACE KAPack:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack)
+install(DIRECTORY pack/ DESTINATION ${ka_include} COMPONENT KAPack FILES_MATCHING PATTERN "*.h" PATTERN "resources" EXCLUDE)
+install(FILES cmake/KAResources.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack COMPONENT KAPack)
+install(EXPORT KAPackTargets NAMESPACE KAPack:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack COMPONENT KAPack)
 
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/KAPackConfig.cmake.in [=[
 @PACKAGE_INIT@
@@ -32,7 +32,7 @@ configure_package_config_file(${CMAKE_CURRENT_BINARY_DIR}/KAPackConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/KAPackConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/KAPackConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/KAPackConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/KAPackConfigVersion.cmake
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack)
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack COMPONENT KAPack)
 
 set(ka_pc_libs "")
 foreach(lib ka_pack ka_backend ka_ui ka_streaming ka_platform ka_graphics ka_core)
@@ -49,4 +49,4 @@ Version: ${PROJECT_VERSION}
 Cflags: -std=c++20 -I\${includedir}
 Libs: -L\${libdir} -Wl,--no-as-needed${ka_pc_libs}
 ")
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kapack.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kapack.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT KAPack)

@@ -3,12 +3,6 @@
 #include "KAAdditional.h"
 #include "ui/StdCtrls.h"
 
-// Raised when a result is too large for the calculator to hold.
-class EOverflow : public Exception {
-public:
-    using Exception::Exception;
-};
-
 enum TCalcOperator { coNone, coAdd, coSubtract, coMultiply, coDivide };
 
 // The calculator's state, one for the whole program; each new calculator window starts it afresh.

@@ -10,6 +10,8 @@ inline constexpr int kButtonWidth = 20;
 
 TAlign ButtonAlign(KAEdits::TPosition position) { return position == onRight ? alRight : alLeft; }
 
+TEdit* NewEdit(TComponent* owner) { return new TEdit(owner); }
+
 }  // namespace
 
 // ---- TKACustomBox ----------------------------------------------------------------------------
@@ -55,7 +57,7 @@ String TKACustomBox::HintButton() {
 // ---- file boxes ------------------------------------------------------------------------------
 
 TKACustomOpenBox::TKACustomOpenBox(TComponent* AOwner, TOpenDialog* (*makeDialog)(TComponent* owner))
-    : TKACustomBox(AOwner, [](TComponent* owner) { return new TEdit(owner); }), FFiles(new TStringList) {
+    : TKACustomBox(AOwner, NewEdit), FFiles(new TStringList) {
     FDialog = makeDialog(this);
 }
 
@@ -90,7 +92,7 @@ TKAImageBox::TKAImageBox(TComponent* AOwner)
 // ---- TKADirectoryBox -------------------------------------------------------------------------
 
 TKADirectoryBox::TKADirectoryBox(TComponent* AOwner)
-    : TKACustomBox(AOwner, [](TComponent* owner) { return new TEdit(owner); }), FDialog(new TKASelectDirectory(this)) {}
+    : TKACustomBox(AOwner, NewEdit), FDialog(new TKASelectDirectory(this)) {}
 
 TKADirectoryBox::~TKADirectoryBox() { delete FDialog; }
 
@@ -107,7 +109,7 @@ void TKADirectoryBox::ButtonClick(TObject*) {
 // ---- TKAButtonBox ----------------------------------------------------------------------------
 
 TKAButtonBox::TKAButtonBox(TComponent* AOwner)
-    : TKACustomBox(AOwner, [](TComponent* owner) { return new TEdit(owner); }) {
+    : TKACustomBox(AOwner, NewEdit) {
     FButton->SetOnClick(nullptr);
 }
 

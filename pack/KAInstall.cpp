@@ -219,39 +219,50 @@ void DeleteUninstallEntry(const String& name) {
 
 // ---- the page protocol -----------------------------------------------------------------------
 
+namespace {
+
+// Points a reference at value and asks to hear when value is freed; the old one is let go.
+template <class T>
+void Watch(TComponent* self, T*& reference, T* value) {
+    if (value == reference) return;
+    if (reference) self->RemoveFreeNotification(reference);
+    reference = value;
+    if (reference) self->FreeNotification(reference);
+}
+
+// Clears the references to a component that is being freed.
+template <class... T>
+void Forget(const TComponent* gone, T*&... references) {
+    ((references = references == gone ? nullptr : references), ...);
+}
+
+void CheckInstallerSet(const TKAInstaller* installer) {
+    if (!installer) throw Exception("Property \"Installer\" must be filled");
+}
+
+}  // namespace
+
 void TKAPageForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Tag() == 1; }
 
 TKAPage::TKAPage(TComponent* AOwner, bool previousEnabled) : TComponent(AOwner), FPreviousEnabled(previousEnabled) {}
 
 TKAPage::~TKAPage() { *FAlive = false; }
 
-void TKAPage::SetInstaller(TKAInstaller* value) {
-    if (value == FInstaller) return;
-    if (FInstaller) RemoveFreeNotification(FInstaller);
-    FInstaller = value;
-    if (FInstaller) FreeNotification(FInstaller);
-}
+void TKAPage::SetInstaller(TKAInstaller* value) { Watch(this, FInstaller, value); }
 
 void TKAPage::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
-    if (operation != opRemove) return;
-    if (component == FInstaller) FInstaller = nullptr;
-    if (component == FForm) FForm = nullptr;
+    if (operation == opRemove) Forget(component, FInstaller, FForm);
 }
 
-void TKAPage::CheckInstaller() const {
-    if (!FInstaller) throw Exception("Property \"Installer\" must be filled");
-}
+void TKAPage::CheckInstaller() const { CheckInstallerSet(FInstaller); }
 
 void TKAPage::CreateFormNow() {
     FEager = true;
     MakeForm();
 }
 
-void TKAPage::MakeForm() {
-    FForm = CreatePageForm();
-    FreeNotification(FForm);
-}
+void TKAPage::MakeForm() { Watch(this, FForm, CreatePageForm()); }
 
 void TKAPage::Execute() {
     CheckInstaller();
@@ -341,22 +352,15 @@ void TKAAgreement::ApplyTexts() {
 
 TKAConfirmCancel::~TKAConfirmCancel() { *FAlive = false; }
 
-void TKAConfirmCancel::SetInstaller(TKAInstaller* value) {
-    if (value == FInstaller) return;
-    if (FInstaller) RemoveFreeNotification(FInstaller);
-    FInstaller = value;
-    if (FInstaller) FreeNotification(FInstaller);
-}
+void TKAConfirmCancel::SetInstaller(TKAInstaller* value) { Watch(this, FInstaller, value); }
 
 void TKAConfirmCancel::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
-    if (operation != opRemove) return;
-    if (component == FInstaller) FInstaller = nullptr;
-    if (component == FForm) FForm = nullptr;
+    if (operation == opRemove) Forget(component, FInstaller, FForm);
 }
 
 void TKAConfirmCancel::Execute() {
-    if (!FInstaller) throw Exception("Property \"Installer\" must be filled");
+    CheckInstallerSet(FInstaller);
     auto* form = static_cast<TFormCanc*>(FForm);
     if (form) {
         form->BringToFront();
@@ -364,8 +368,7 @@ void TKAConfirmCancel::Execute() {
         if (form->Visible()) return;
     } else {
         form = NewForm<TFormCanc>(Application);
-        FForm = form;
-        FreeNotification(form);
+        Watch<TForm>(this, FForm, form);
     }
     if (!FText1.empty()) form->StaticText1->SetCaption(FText1);
     if (!FText2.empty()) form->StaticText2->SetCaption(FText2);

@@ -1,7 +1,18 @@
-// The effect labels: a label drawn with a bitmap font cut from a skin picture.
+// The effect labels: a label drawn with a bitmap font cut from a skin picture, labels that open an
+// address through the shell, an upside-down label, and labels animated by a timer.
 #pragma once
+#include "KAStandard.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
+
+// KAControls declares a TDirection of its own; the type is named by its unit, its values are global.
+namespace KALabels {
+enum TDirection { sdLeftToRight, sdRightToLeft };
+}
+using KALabels::sdLeftToRight;
+using KALabels::sdRightToLeft;
+
+enum TAppear { apFromRight, apFromLeft, apFromTop, apFromBottom };
 
 // ---- TKAWinampLabel --------------------------------------------------------------------------
 
@@ -73,4 +84,225 @@ private:
     int32_t waitOnEnd_ = 0;
     TColor color_ = clBlack;
     String cachedText_;
+};
+
+// ---- TKAHotLink ------------------------------------------------------------------------------
+
+// A click opens Url with the desktop's opener, after OnClick.
+class TKAHotLink : public TKALabel {
+public:
+    explicit TKAHotLink(TComponent* AOwner);
+
+    const String& Url() const { return url_; }
+    void SetUrl(const String& value) { url_ = value; }
+
+    void Click() override;
+
+private:
+    String url_;
+};
+
+// ---- TKAMailTo -------------------------------------------------------------------------------
+
+// A click opens a new mail to MailDestinator, after OnClick.
+class TKAMailTo : public TKALabel {
+public:
+    explicit TKAMailTo(TComponent* AOwner);
+
+    const String& MailSubject() const { return mailSubject_; }
+    void SetMailSubject(const String& value) { mailSubject_ = value; }
+    const String& MailDestinator() const { return mailDestinator_; }
+    void SetMailDestinator(const String& value) { mailDestinator_ = value; }
+    const String& MailBcc() const { return mailBcc_; }
+    void SetMailBcc(const String& value) { mailBcc_ = value; }
+    const String& MailCC() const { return mailCC_; }
+    void SetMailCC(const String& value) { mailCC_ = value; }
+    // The address handed to the shell: the four values as they stand, BCC and CC present even when empty.
+    String MailAddress() const;
+
+    void Click() override;
+
+private:
+    String mailSubject_ = "TarNix Pack";
+    String mailDestinator_;
+    String mailBcc_;
+    String mailCC_;
+};
+
+// ---- TKAReversedLabel ------------------------------------------------------------------------
+
+// Draws its caption upside down, running leftwards from its bottom right corner.
+class TKAReversedLabel : public TKALabel {
+public:
+    explicit TKAReversedLabel(TComponent* AOwner);
+    ~TKAReversedLabel() override;
+
+protected:
+    void WMPaint(TMessage& m) override;
+
+    // The label's font at construction, turned half a turn and semi-bold.
+    TFont* ReversedFont;
+};
+
+// ---- TKABlinkingLabel ------------------------------------------------------------------------
+
+// Hides itself for BlinkingDelay milliseconds, then shows itself for BlinkingTime, in turn.
+class TKABlinkingLabel : public TKALabel {
+public:
+    explicit TKABlinkingLabel(TComponent* AOwner);
+    ~TKABlinkingLabel() override;
+
+    bool Blinking() const { return blinking_; }
+    // Stopping leaves the label visible.
+    void SetBlinking(bool value);
+    uint32_t BlinkingDelay() const { return blinkingDelay_; }
+    void SetBlinkingDelay(uint32_t value);
+    // Read at the next tick.
+    int32_t BlinkingTime() const { return blinkingTime_; }
+    void SetBlinkingTime(int32_t value) { blinkingTime_ = value; }
+
+    void TimerTick(TObject* Sender);
+
+protected:
+    TTimer* Timer;
+
+private:
+    bool blinking_ = true;
+    uint32_t blinkingDelay_ = 400;
+    int32_t blinkingTime_ = 200;
+};
+
+// ---- TKAScrollingLabel -----------------------------------------------------------------------
+
+// A ticker: every ScrollInterval milliseconds the padded text turns round by one character.
+class TKAScrollingLabel : public TCustomLabel {
+public:
+    explicit TKAScrollingLabel(TComponent* AOwner);
+    ~TKAScrollingLabel() override;
+
+    uint32_t ScrollInterval() const { return scrollInterval_; }
+    void SetScrollInterval(uint32_t value);
+    bool Scrolling() const { return scrolling_; }
+    // Ignored by the timer while the form is being designed.
+    void SetScrolling(bool value);
+    // True: one space between the end of the text and its next start; False: a gap as wide as the label.
+    bool NoGrap() const { return noGrap_; }
+    // Pads the text afresh, so the rotation starts over.
+    void SetNoGrap(bool value);
+    const String& Text() const { return text_; }
+    // A text of several lines gets one more line feed in front.
+    void SetText(const String& value);
+    KALabels::TDirection ScrollDirection() const { return scrollDirection_; }
+    void SetScrollDirection(KALabels::TDirection value) { scrollDirection_ = value; }
+
+    const TNotifyEvent& OnMouseEnter() const { return onMouseEnter_; }
+    void SetOnMouseEnter(TNotifyEvent e) { onMouseEnter_ = std::move(e); }
+    const TNotifyEvent& OnMouseLeave() const { return onMouseLeave_; }
+    void SetOnMouseLeave(TNotifyEvent e) { onMouseLeave_ = std::move(e); }
+    const TNotifyEvent& OnCtl3DChanged() const { return onCtl3DChanged_; }
+    void SetOnCtl3DChanged(TNotifyEvent e) { onCtl3DChanged_ = std::move(e); }
+    const TNotifyEvent& OnParentColorChange() const { return onParentColorChange_; }
+    void SetOnParentColorChange(TNotifyEvent e) { onParentColorChange_ = std::move(e); }
+
+    void TimerTick(TObject* Sender);
+
+protected:
+    // A new size pads the text afresh.
+    void Resize() override;
+    // The framework tells only windowed controls of a new size; the label hears it here.
+    void WMSize(TMessage& m) override;
+    void CMMouseEnter(TMessage& m) override;
+    void CMMouseLeave(TMessage& m) override;
+    void CMCtl3DChanged(TMessage& m) override;
+    void CMParentColorChanged(TMessage& m) override;
+
+    TTimer* Timer;
+    // The padded, rotated text shown as the caption.
+    String ScrollText;
+
+private:
+    uint32_t scrollInterval_ = 50;
+    bool scrolling_ = true;
+    bool noGrap_ = false;
+    String text_;
+    KALabels::TDirection scrollDirection_ = sdLeftToRight;
+    TNotifyEvent onMouseEnter_, onMouseLeave_, onCtl3DChanged_, onParentColorChange_;
+};
+
+// ---- TKABouncingLabel ------------------------------------------------------------------------
+
+// Wanders diagonally over the client area of the form that owns it, turning at random at the edges.
+class TKABouncingLabel : public TKALabel {
+public:
+    // Raises "Owner must be of type TForm" for any other owner.
+    explicit TKABouncingLabel(TComponent* AOwner);
+    ~TKABouncingLabel() override;
+
+    bool Bouncing() const { return bouncing_; }
+    void SetBouncing(bool value);
+    uint32_t Interval() const { return interval_; }
+    void SetInterval(uint32_t value);
+
+    void TimerTick(TObject* Sender);
+
+protected:
+    TTimer* Timer = nullptr;
+    // 0 left and down, 1 right and down, 2 left and up, 3 right and up.
+    int32_t Direction = 0;
+    // Pixels moved on each axis per tick, 0 to 7.
+    int32_t Step = 0;
+    TCustomForm* OwnerForm = nullptr;
+
+private:
+    bool bouncing_ = true;
+    uint32_t interval_ = 20;
+};
+
+// ---- TKAAppearingLabel -----------------------------------------------------------------------
+
+// Slides in from an edge of its owner and stops at the place it was designed at. A label coming
+// from the right or the bottom grows out of that edge, kept 2 pixels short of it, until it fits whole.
+class TKAAppearingLabel : public TKALabel {
+public:
+    // The owner, when there is one, must be a control (EInvalidCast otherwise).
+    explicit TKAAppearingLabel(TComponent* AOwner);
+    ~TKAAppearingLabel() override;
+
+    // Slides the label in from AppearFrom, starting after the timer's current interval.
+    void Appear();
+
+    uint32_t FirstInterval() const { return firstInterval_; }
+    void SetFirstInterval(uint32_t value);
+    uint32_t Interval() const { return interval_; }
+    void SetInterval(uint32_t value);
+    int32_t ScrollPixel() const { return scrollPixel_; }
+    void SetScrollPixel(int32_t value) { scrollPixel_ = value; }
+    bool AutoStart() const { return autoStart_; }
+    // True hides the label; read from a form file, it also starts the slide.
+    void SetAutoStart(bool value);
+    TAppear AppearFrom() const { return appearFrom_; }
+    void SetAppearFrom(TAppear value) { appearFrom_ = value; }
+    const TNotifyEvent& OnAppeared() const { return onAppeared_; }
+    void SetOnAppeared(TNotifyEvent e) { onAppeared_ = std::move(e); }
+
+    void TimerTick(TObject* Sender);
+
+protected:
+    // Its Tag is 0 when the next tick starts a slide, 1 while sliding.
+    TTimer* Timer;
+    int32_t TargetLeft = 0, TargetTop = 0, SavedWidth = 0, SavedHeight = 0;
+    TControl* OwnerControl = nullptr;
+
+private:
+    // The area the label slides in over: its owner's, else its parent's; nullptr when it has neither.
+    TControl* Area() const;
+    void StartSlide(TControl* area);
+    void GrowOutOfEdge(TControl* area);
+
+    uint32_t firstInterval_ = 100;
+    uint32_t interval_ = 20;
+    int32_t scrollPixel_ = 3;
+    bool autoStart_ = false;
+    TAppear appearFrom_ = apFromRight;
+    TNotifyEvent onAppeared_;
 };

@@ -319,6 +319,20 @@ int32_t TCustomMemoryStream::Read(void* buffer, int32_t count) {
 
 int32_t TCustomMemoryStream::Write(const void*, int32_t) { throw EWriteError("Stream is read-only"); }
 
+void TCustomMemoryStream::SaveToStream(TStream* stream) {
+    // WriteBuffer takes 32-bit counts; resources may be larger than that in principle.
+    for (int64_t done = 0; done < size_;) {
+        int32_t n = int32_t(std::min<int64_t>(size_ - done, 1 << 30));
+        stream->WriteBuffer(data_ + done, n);
+        done += n;
+    }
+}
+
+void TCustomMemoryStream::SaveToFile(const String& fileName) {
+    TFileStream f(fileName, fmCreate);
+    SaveToStream(&f);
+}
+
 int64_t TCustomMemoryStream::Seek(int64_t offset, int origin) {
     position_ = std::max<int64_t>(0, SeekTarget(offset, origin, position_, size_));
     return position_;

@@ -188,6 +188,9 @@ public:
     int64_t Seek(int64_t offset, int origin) override;
     int64_t Size() override { return size_; }
     const uint8_t* Memory() const { return data_; }
+    void SaveToStream(TStream* stream);
+    // Writes the bytes as a new file, replacing any file of that name.
+    void SaveToFile(const String& fileName);
 
 protected:
     TCustomMemoryStream() = default;

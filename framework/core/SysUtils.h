@@ -43,6 +43,9 @@ KA_DECLARE_EXCEPTION(ERegistryException, Exception)
 KA_DECLARE_EXCEPTION(EOutOfResources, Exception)
 KA_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 KA_DECLARE_EXCEPTION(EComponentError, Exception)
+// Arithmetic faults of the floating-point unit, as the runtime library raises them.
+KA_DECLARE_EXCEPTION(EMathError, Exception)
+KA_DECLARE_EXCEPTION(EOverflow, EMathError)
 
 #undef KA_DECLARE_EXCEPTION
 
@@ -58,6 +61,7 @@ inline constexpr const char* ResNotFound = "Resource %s not found";
 inline constexpr const char* ClassNotFound = "Class %s not found";
 inline constexpr const char* ReadError = "Stream read error";
 inline constexpr const char* WriteError = "Stream write error";
+inline constexpr const char* Overflow = "Floating point overflow";
 }  // namespace ResStr
 
 // ---- Format ----------------------------------------------------------------------------------
@@ -114,6 +118,8 @@ String TrimRight(const String& s);
 String StringOfChar(char c, int count);
 String StringReplaceAll(const String& s, const String& from, const String& to);
 
+// A file name, as the file functions take and the file dialogs return it.
+using TFileName = String;
 String ExtractFilePath(const String& fileName);
 String ExtractFileDir(const String& fileName);
 String ExtractFileName(const String& fileName);

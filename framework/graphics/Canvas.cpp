@@ -158,7 +158,9 @@ int TCanvas::SetBkMode(int mode) { return std::exchange(bkMode_, mode); }
 TColor TCanvas::Pixels(int x, int y) {
     Device d = Open(false);
     TPoint p = d.At(x, y);
-    return d.clip.Contains(p) ? PixelToColor(d.surface->Pixel(p.X, p.Y)) : CLR_INVALID;
+    if (!d.clip.Contains(p)) return CLR_INVALID;
+    d.host->Reading(Bounds(p.X, p.Y, 1, 1));
+    return PixelToColor(d.surface->Pixel(p.X, p.Y));
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
@@ -414,6 +416,7 @@ void TCanvas::DrawSurface(const TRect& dest, const TSurface& source, const TRect
 void TCanvas::StretchBlt(int x, int y, int w, int h, TCanvas* source, int sx, int sy, int sw, int sh, DWORD rop) {
     Device s = source->Open(false);
     Device d = Open(true);
+    s.host->Reading(IntersectRect(Normalized(Bounds(sx + s.origin.X, sy + s.origin.Y, sw, sh)), s.surface->Bounds()));
     Raster::Stretch(*d.surface, {x + d.origin.X, y + d.origin.Y, w, h}, *s.surface,
                     {sx + s.origin.X, sy + s.origin.Y, sw, sh}, d.clip, rop, PixelOf(brush_->Color()));
     Finish(d);

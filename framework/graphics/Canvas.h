@@ -127,6 +127,9 @@ protected:
     virtual TSurface& Target(bool forWriting);
     // After every change of pixels.
     virtual void Changed();
+    // Before pixels of area (surface pixels) are read from this canvas's surface: a surface made on
+    // demand (the screen) makes that part ready.
+    virtual void Reading(const TRect&) {}
 
 private:
     struct Device;

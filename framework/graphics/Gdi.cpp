@@ -4,16 +4,70 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 #include "core/Resources.h"
 #include "graphics/BmpFormat.h"
 #include "graphics/FontEngine.h"
 
 namespace {
 
-TScreenSurfaceProvider& ScreenProvider() {
-    static TScreenSurfaceProvider provider;
-    return provider;
+// The screen image of GetDC(0) and which parts of it are composed for the source's current version.
+class TScreenImage {
+public:
+    void SetSource(IScreenSource* source) {
+        source_ = source;
+        composed_.clear();
+    }
+    TSurface& Surface(bool whole) {
+        if (!source_) {
+            if (surface_.Width() != 1024 || surface_.Height() != 768) surface_.SetSize(1024, 768, 0);
+            return surface_;
+        }
+        TPoint size = source_->ScreenSize();
+        uint64_t version = source_->ScreenVersion();
+        if (surface_.Width() != size.X || surface_.Height() != size.Y) {
+            surface_.SetSize(size.X, size.Y, 0);
+            composed_.clear();
+        }
+        if (version != version_) {
+            version_ = version;
+            composed_.clear();
+        }
+        if (whole) Compose(surface_.Bounds());
+        return surface_;
+    }
+    void Compose(const TRect& area) {
+        if (!source_ || area.IsEmpty()) return;
+        Surface(false);
+        for (const TRect& r : composed_)
+            if (IntersectRect(r, area) == area) return;
+        source_->ComposeScreen(surface_, area);
+        // A reader usually comes back to the same few areas; a long list helps nobody.
+        if (composed_.size() >= 16) composed_.erase(composed_.begin());
+        composed_.push_back(area);
+    }
+
+private:
+    IScreenSource* source_ = nullptr;
+    TSurface surface_;
+    uint64_t version_ = 0;
+    std::vector<TRect> composed_;
+};
+
+TScreenImage& ScreenImage() {
+    static auto* image = new TScreenImage;
+    return *image;
 }
+
+// The canvas of GetDC(0): composes the screen for what is read from it or drawn on it.
+class TScreenCanvas : public TCanvas {
+public:
+    TScreenCanvas() { SetSurface(&ScreenImage().Surface(false)); }
+
+protected:
+    TSurface& Target(bool forWriting) override { return ScreenImage().Surface(forWriting); }
+    void Reading(const TRect& area) override { ScreenImage().Compose(area); }
+};
 
 TWindowDCProvider& WindowProvider() {
     static TWindowDCProvider provider;
@@ -24,13 +78,6 @@ TWindowDCProvider& WindowProvider() {
 std::unordered_set<TCanvas*>& GivenContexts() {
     static auto* contexts = new std::unordered_set<TCanvas*>;
     return *contexts;
-}
-
-TSurface* ScreenSurface() {
-    if (ScreenProvider())
-        if (TSurface* surface = ScreenProvider()()) return surface;
-    static TSurface blank(1024, 768, 0);
-    return &blank;
 }
 
 TCanvas* Dc(HDC dc) { return TCanvas::FromHandle(dc); }
@@ -46,13 +93,13 @@ int MulDiv(int number, int numerator, int denominator) {
     return int((product < 0) != (denominator < 0) ? -quotient : quotient);
 }
 
-void SetScreenSurfaceProvider(TScreenSurfaceProvider provider) { ScreenProvider() = std::move(provider); }
+void SetScreenSource(IScreenSource* source) { ScreenImage().SetSource(source); }
 
 void SetWindowDCProvider(TWindowDCProvider provider) { WindowProvider() = std::move(provider); }
 
 HDC GetDC(HWND window) {
     TCanvas* canvas = nullptr;
-    if (!window) canvas = new TCanvas(ScreenSurface());
+    if (!window) canvas = new TScreenCanvas;
     else if (WindowProvider()) canvas = WindowProvider()(window);
     if (canvas) GivenContexts().insert(canvas);
     return canvas;

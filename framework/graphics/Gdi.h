@@ -8,10 +8,19 @@ using COLORREF = DWORD;
 // Win32's rounding (a × b) / c; -1 when c is 0.
 int MulDiv(int number, int numerator, int denominator);
 
-// The screen image that GetDC(0) draws on and reads from; the window system composes it. Without a
-// provider the screen is a black 1024 × 768 surface.
-using TScreenSurfaceProvider = std::function<TSurface*()>;
-void SetScreenSurfaceProvider(TScreenSurfaceProvider provider);
+// What GetDC(0) shows: the window system composes the screen image on demand. Reading composes only
+// the area read, once per version; drawing on the screen composes all of it first, and what is drawn
+// stays until the screen changes. Without a source the screen is a black 1024 × 768 surface.
+class IScreenSource {
+public:
+    virtual ~IScreenSource() = default;
+    virtual TPoint ScreenSize() = 0;
+    // Changes whenever what the screen shows may have changed.
+    virtual uint64_t ScreenVersion() = 0;
+    // Paints area (screen pixels, inside the screen) of the screen image.
+    virtual void ComposeScreen(TSurface& screen, const TRect& area) = 0;
+};
+void SetScreenSource(IScreenSource* source);
 // Makes the canvas of a window for GetDC(hwnd); ReleaseDC frees it.
 using TWindowDCProvider = std::function<TCanvas*(HWND)>;
 void SetWindowDCProvider(TWindowDCProvider provider);

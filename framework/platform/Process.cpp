@@ -3,14 +3,20 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include "core/SysUtils.h"
 #include "core/WinDefs.h"
 #include "platform/Library.h"
 #include "platform/Prefix.h"
+#include "platform/Registry.h"
 
 extern char** environ;
 
@@ -119,6 +125,7 @@ std::vector<String> NameForms(const String& name) {
 std::vector<String> SearchFolders() {
     char cwd[4096];
     std::vector<String> dirs{ProgramFolder(), getcwd(cwd, sizeof cwd) ? cwd : ".", HostPath(SystemDir), HostPath(WindowsDir)};
+    for (const String& dir : PrefixSearchPath()) dirs.push_back(HostPath(dir));
     const char* path = std::getenv("PATH");
     String list = path ? path : "/usr/local/bin:/usr/bin:/bin";
     for (size_t i = 0; i <= list.size();) {
@@ -130,6 +137,28 @@ std::vector<String> SearchFolders() {
 }
 
 }  // namespace
+
+std::vector<String> PrefixSearchPath() {
+    String value;
+    try {
+        TRegistry reg(KEY_READ);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (reg.OpenKeyReadOnly(EnvironmentKey)) value = reg.ReadString("Path");
+    } catch (const ERegistryException&) {
+        return {};  // a Path that is not text names no folder
+    }
+    std::vector<String> dirs;
+    for (size_t i = 0; i <= value.size();) {
+        size_t j = std::min(value.find(';', i), value.size());
+        String dir = Trim(value.substr(i, j - i));
+        for (const char* name : {"%SystemRoot%", "%windir%"})
+            for (size_t at; (at = LowerCase(dir).find(LowerCase(name))) != String::npos;)
+                dir.replace(at, std::strlen(name), WindowsDir);
+        if (!dir.empty()) dirs.push_back(dir);
+        i = j + 1;
+    }
+    return dirs;
+}
 
 String FindProgram(const String& name) {
     if (name.empty()) return "";
@@ -181,13 +210,7 @@ std::vector<char*> Pointers(std::vector<String>& strings) {
     return pointers;
 }
 
-}  // namespace
-
-void SetLaunchHook(TLaunchHook hook) { Hook() = std::move(hook); }
-
-bool Launch(const TLaunch& launch) {
-    if (Hook()) return Hook()(launch);
-    ReapChildren();
+pid_t Spawn(const TLaunch& launch) {
     std::vector<String> args = launch.Arguments, env = ChildEnvironment(launch.ShowCmd);
     if (args.empty()) args.push_back(launch.Program);
     std::vector<char*> argv = Pointers(args), envp = Pointers(env);
@@ -210,7 +233,65 @@ bool Launch(const TLaunch& launch) {
     int error = posix_spawn(&pid, launch.Program.c_str(), &actions, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return false;
-    Children().push_back(pid);
-    return true;
+    return error == 0 ? pid : 0;
+}
+
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+void SetLaunchHook(TLaunchHook hook) { Hook() = std::move(hook); }
+
+bool Launch(const TLaunch& launch) {
+    if (Hook()) return Hook()(launch);
+    ReapChildren();
+    pid_t pid = Spawn(launch);
+    if (pid) Children().push_back(pid);
+    return pid != 0;
+}
+
+TProcessId StartProgram(const TLaunch& launch) { return Spawn(launch); }
+
+TWaitResult WaitForProgram(TProcessId process, int timeoutMs, int& exitCode) {
+    if (process <= 0) return TWaitResult::Failed;
+    // A pidfd wakes the wait the moment the program ends, without polling.
+    int pidfd = int(syscall(SYS_pidfd_open, process, 0));
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(process, &status, WNOHANG);
+        if (r == process) {
+            if (pidfd >= 0) close(pidfd);
+            exitCode = ExitStatus(status);
+            return TWaitResult::Exited;
+        }
+        if (r < 0 && errno != EINTR) {
+            if (pidfd >= 0) close(pidfd);
+            return TWaitResult::Failed;
+        }
+        int left = -1;
+        if (timeoutMs >= 0) {
+            auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+            if (spent >= timeoutMs) {
+                if (pidfd >= 0) close(pidfd);
+                return TWaitResult::TimedOut;
+            }
+            left = int(timeoutMs - spent);
+        }
+        if (pidfd >= 0) {
+            pollfd p{pidfd, POLLIN, 0};
+            poll(&p, 1, left);
+        } else {
+            usleep(useconds_t(std::min(left < 0 ? 10 : left, 10)) * 1000);
+        }
+    }
+}
+
+void TerminateProgram(TProcessId process) {
+    if (process <= 0) return;
+    kill(-process, SIGKILL);  // its own session: the group holds what it started
+    kill(process, SIGKILL);
+    int status = 0;
+    while (waitpid(process, &status, 0) < 0 && errno == EINTR) {
+    }
 }

@@ -13,9 +13,15 @@ std::vector<String> SplitArguments(const String& arguments);
 // One argument written so that SplitArguments gives it back unchanged.
 String QuoteArgument(const String& argument);
 
+// Where the prefix keeps its own PATH, as Windows does: the value "Path" of this key of HKEY_LOCAL_MACHINE,
+// folders separated by ';', %SystemRoot% and %windir% standing for the Windows folder.
+inline constexpr const char* EnvironmentKey = "System\\CurrentControlSet\\Control\\Session Manager\\Environment";
+// The folders of the prefix's PATH, as Windows paths, in order.
+std::vector<String> PrefixSearchPath();
+
 // The host file of a program named as on Windows: a path (Windows or host) or a bare name looked for,
 // without regard to case, in the program's folder, the current folder, the system and Windows folders,
-// then the folders of PATH. "name.exe" also finds "name" and the reverse. "" when there is none.
+// the folders of the prefix's PATH, then the folders of the host's PATH. "name.exe" also finds "name" and the reverse. "" when there is none.
 String FindProgram(const String& name);
 
 // A program to start: its host file, its argument vector (argv[0] first), its host working folder
@@ -30,6 +36,17 @@ struct TLaunch {
 // Starts the program detached (its own session, not waited for) with posix_spawn: never a shell. A
 // hidden start (SW_HIDE) runs our own programs headless. False when it could not be started.
 bool Launch(const TLaunch& launch);
+// A program started to be waited for: its process id, 0 when it could not be started. Started as Launch
+// starts it (its own session, no shell) but collected only by WaitForProgram.
+using TProcessId = int;
+TProcessId StartProgram(const TLaunch& launch);
+enum class TWaitResult { Exited, TimedOut, Failed };
+// Waits at most timeoutMs (a negative time waits as long as it takes). Exited gives its exit status, or
+// 128 + the signal that ended it; after Exited the id is gone. TimedOut leaves the program running.
+TWaitResult WaitForProgram(TProcessId process, int timeoutMs, int& exitCode);
+// Ends a started program and what it started in turn, and collects it.
+void TerminateProgram(TProcessId process);
+
 // While set, Launch hands every program to the hook instead of starting it (tests).
 using TLaunchHook = std::function<bool(const TLaunch&)>;
 void SetLaunchHook(TLaunchHook hook);

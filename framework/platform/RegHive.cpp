@@ -8,6 +8,7 @@
 #include <memory>
 #include "core/SysUtils.h"
 #include "platform/Prefix.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -45,17 +46,6 @@ bool ReadWholeFile(const String& path, String& text) {
     return n == 0;
 }
 
-bool WriteWholeFile(int fd, const String& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 LONG WriteError(int error) { return error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT; }
 
 }  // namespace
@@ -90,17 +80,7 @@ TRegNode& TRegHive::Root() {
 }
 
 LONG TRegHive::Save() {
-    String temp = SiblingFile(file_, ".tmp");
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return WriteError(errno);
-    bool written = WriteWholeFile(fd, FormatRegText(tree_, rootName_)) && fdatasync(fd) == 0;
-    int error = errno;
-    close(fd);
-    if (!written || rename(temp.c_str(), file_.c_str()) != 0) {
-        error = written ? errno : error;
-        unlink(temp.c_str());
-        return WriteError(error);
-    }
+    if (int error = ReplaceHostFile(file_, FormatRegText(tree_, rootName_))) return WriteError(error);
     stamp_ = CurrentStamp();
     return ERROR_SUCCESS;
 }

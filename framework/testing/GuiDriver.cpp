@@ -76,7 +76,11 @@ void AdvanceTime(int64_t ms) {
     Settle();
 }
 
-void MoveMouseTo(TControl* control, int x, int y) { Send(PointerEvent(TInputEvent::MouseMove, control, x, y)); }
+void MoveMouseTo(TControl* control, int x, int y, TShiftState shift) {
+    TInputEvent e = PointerEvent(TInputEvent::MouseMove, control, x, y);
+    e.shift = shift;
+    Send(e);
+}
 
 void MoveMouseOff() {
     SetCursorPosition({-10000, -10000});

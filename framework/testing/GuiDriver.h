@@ -16,7 +16,8 @@ void Settle();
 void AdvanceTime(int64_t ms);
 
 // Pointer input at a point of control's client area.
-void MoveMouseTo(TControl* control, int x, int y);
+// shift holds the buttons kept down while moving (ssLeft to drag).
+void MoveMouseTo(TControl* control, int x, int y, TShiftState shift = {});
 void MoveMouseOff();  // to a point outside every window
 void MouseDown(TControl* control, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
 void MouseUp(TControl* control, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});

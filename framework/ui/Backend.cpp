@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <map>
+#include "ui/Forms.h"
 
 namespace {
 std::unique_ptr<TBackend>& Current() {
@@ -14,6 +15,13 @@ std::map<String, TBackendFactory>& Factories() {
     return factories;
 }
 }  // namespace
+
+String WindowTitle(TWinControl* window) {
+    auto* form = dynamic_cast<TCustomForm*>(window);
+    if (form && form == Application->MainForm() && form->Caption().empty() && !Application->Title().empty())
+        return Application->Title();
+    return window->Caption();
+}
 
 void RegisterBackend(const char* name, TBackendFactory factory) { Factories()[name] = factory; }
 

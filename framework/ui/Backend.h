@@ -28,6 +28,8 @@ public:
     virtual void ShowWindow(TWinControl* window) = 0;
     virtual void UpdateWindow(TWinControl* window) = 0;
     virtual void HideWindow(TWinControl* window) = 0;
+    // Only the title changed (WindowTitle tells the new one); called on every change of it.
+    virtual void TitleChanged(TWinControl*) {}
     // The window's control is going away: drop whatever the backend keeps for it.
     virtual void ForgetWindow(TControl*) {}
     // New pixels are in the window's surface, in area (client coordinates).
@@ -48,6 +50,10 @@ public:
 private:
     String clipboard_;
 };
+
+// The title a window system shows for a top-level window: its caption; the main form without one
+// shows the application's title.
+String WindowTitle(TWinControl* window);
 
 // The backend the application uses; chosen by KA_BACKEND (headless|sdl), else sdl when a display is there.
 TBackend* Backend();

@@ -1741,12 +1741,12 @@ void TPageControl::SetActivePageIndex(int index) {
     SetActivePage(index >= 0 && index < PageCount() ? pages_[size_t(index)] : nullptr);
 }
 
-void TPageControl::ChangeActivePage(TTabSheet* page) {
+void TPageControl::ChangeActivePage(TTabSheet* page, bool enterFromStrip) {
     if (page == activePage_) return;
     TTabSheet* old = activePage_;
     TCustomForm* form = GetParentForm();
     TWinControl* focused = form ? form->ActiveControl() : nullptr;
-    bool moveFocus = focused && (focused == this || (old && old->ContainsControl(focused)));
+    bool moveFocus = focused && ((enterFromStrip && focused == this) || (old && old->ContainsControl(focused)));
     activePage_ = page;
     if (page) {
         page->SetBoundsRect(DisplayRect());
@@ -1763,9 +1763,9 @@ void TPageControl::ChangeActivePage(TTabSheet* page) {
     TabsChanged();
 }
 
-void TPageControl::UserSelect(TTabSheet* page) {
+void TPageControl::UserSelect(TTabSheet* page, bool enterFromStrip) {
     if (!page || page == activePage_ || !CanChange()) return;
-    ChangeActivePage(page);
+    ChangeActivePage(page, enterFromStrip);
     Change();
 }
 
@@ -1934,8 +1934,8 @@ void TPageControl::DefaultHandler(TMessage& m) {
             }
             return;
         case WM_KEYDOWN:
-            if (m.WParam == VK_LEFT || m.WParam == VK_UP) SelectNextPage(false);
-            if (m.WParam == VK_RIGHT || m.WParam == VK_DOWN) SelectNextPage(true);
+            if (m.WParam == VK_LEFT || m.WParam == VK_UP) UserSelect(FindNextPage(activePage_, false, true), false);
+            if (m.WParam == VK_RIGHT || m.WParam == VK_DOWN) UserSelect(FindNextPage(activePage_, true, true), false);
             return;
         case WM_GETDLGCODE: m.Result = DLGC_WANTARROWS; return;
         default: return TCustomControl::DefaultHandler(m);
@@ -1956,7 +1956,9 @@ void TPageControl::CMDialogKey(TMessage& m) {
 
 void TPageControl::CMMouseLeave(TMessage& m) {
     TCustomControl::CMMouseLeave(m);
-    if (hot_) hot_ = nullptr, Invalidate();
+    // A leave forwarded from a control of a page may come after the pointer already reached a tab.
+    bool own = m.LParam == 0 || m.LParam == intptr_t(this);
+    if (own && hot_) hot_ = nullptr, Invalidate();
 }
 
 void TPageControl::CMFontChanged(TMessage& m) {

@@ -663,8 +663,9 @@ private:
 using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
 
 // Pages with tabs along the top. Clicking a tab, Left and Right on the focused control, or Ctrl+Tab
-// switch pages, raising OnChanging and OnChange; when the focus was on the control or in the old page
-// it moves to the new page, whose OnEnter runs.
+// switch pages, raising OnChanging and OnChange; when the focus was in the old page, or on the control
+// for a click or Ctrl+Tab, it moves to the new page, whose OnEnter runs. The arrow keys leave the
+// focus on the tab strip, so the next arrow switches again.
 class TPageControl : public TCustomControl {
 public:
     explicit TPageControl(TComponent* AOwner);
@@ -707,9 +708,9 @@ private:
     void InsertPage(TTabSheet* page);
     void RemovePage(TTabSheet* page);
     void MovePage(TTabSheet* page, int index);
-    void ChangeActivePage(TTabSheet* page);
+    void ChangeActivePage(TTabSheet* page, bool enterFromStrip = true);
     // A page chosen by the user: asks OnChanging, switches, moves the focus, raises OnChange.
-    void UserSelect(TTabSheet* page);
+    void UserSelect(TTabSheet* page, bool enterFromStrip = true);
     void TabsChanged();
     int TabHeight();
     int TabWidth(TTabSheet* page);

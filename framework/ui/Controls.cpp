@@ -4,6 +4,7 @@
 #include "core/TypInfo.h"
 
 #include <algorithm>
+#include "graphics/Gdi.h"
 #include "ui/Forms.h"
 #include "ui/Look.h"
 #include "ui/WindowManager.h"
@@ -72,6 +73,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     Invalidate();
     left_ = left, top_ = top, width_ = width, height_ = height;
     Invalidate();
+    UpdateAnchorRules();
     if (resized) Perform(WM_SIZE, 0, MakeLParam(ClientWidth(), ClientHeight()));
     RequestAlign();
 }
@@ -115,7 +117,10 @@ void TControl::SetVisible(bool visible) {
     RequestAlign();
 }
 
-bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
+bool TControl::Showing() const {
+    // A window without a parent (a hint, a drop-down list) shows when the window manager shows it.
+    return visible_ && (parent_ ? parent_->Showing() : WindowManager().IsShown(this));
+}
 
 void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -181,13 +186,102 @@ void TControl::SetText(const String& s) {
 
 void TControl::TextChanged() { Perform(CM_TEXTCHANGED); }
 
+void TControl::SetAnchors(TAnchors anchors) {
+    if (anchors == anchors_) return;
+    anchors_ = anchors;
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+    if (anchoring_ || !parent_) return;
+    anchorBounds_ = BoundsRect();
+    TRect client = parent_->ClientRect();
+    anchorParent_ = Point(client.Width(), client.Height());
+}
+
+namespace {
+
+// One axis of anchoring: the near side keeps the start, the far side keeps the distance to the end,
+// both stretch, neither keeps the centre at the same fraction of the parent.
+void AnchorAxis(bool nearSide, bool farSide, int oldParent, int newParent, int& start, int& size) {
+    int delta = newParent - oldParent;
+    if (nearSide && farSide) size = std::max(size + delta, 0);
+    else if (farSide) start += delta;
+    else if (!nearSide && oldParent > 0) start = MulDiv(start + size / 2, newParent, oldParent) - size / 2;
+}
+
+}  // namespace
+
+void TControl::ApplyAnchors(int parentWidth, int parentHeight) {
+    if (anchorParent_.X <= 0 && anchorParent_.Y <= 0) return UpdateAnchorRules();
+    TRect b = anchorBounds_;
+    int left = b.Left, top = b.Top, width = b.Width(), height = b.Height();
+    AnchorAxis(anchors_.Contains(akLeft), anchors_.Contains(akRight), anchorParent_.X, parentWidth, left, width);
+    AnchorAxis(anchors_.Contains(akTop), anchors_.Contains(akBottom), anchorParent_.Y, parentHeight, top, height);
+    anchoring_ = true;
+    SetBounds(left, top, width, height);
+    anchoring_ = false;
+}
+
+void TControl::SetBiDiMode(TBiDiMode mode) {
+    parentBiDiMode_ = false;
+    if (mode == biDiMode_) return;
+    biDiMode_ = mode;
+    // Children that follow their parent follow this one.
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (int i = 0; i < w->ControlCount(); ++i)
+            if (TControl* c = w->Controls(i); c->parentBiDiMode_) {
+                c->SetBiDiMode(mode);
+                c->parentBiDiMode_ = true;
+            }
+    Invalidate();
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+    if (v == parentBiDiMode_) return;
+    parentBiDiMode_ = v;
+    if (v && parent_) {
+        SetBiDiMode(parent_->BiDiMode());
+        parentBiDiMode_ = true;
+    }
+}
+
+bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    bool handled = false;
+    if (onMouseWheel_) onMouseWheel_(this, shift, wheelDelta, mousePos, handled);
+    if (handled) return true;
+    if (wheelDelta < 0) return DoMouseWheelDown(shift, mousePos);
+    if (wheelDelta > 0) return DoMouseWheelUp(shift, mousePos);
+    return false;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
+    bool handled = false;
+    if (onMouseWheelDown_) onMouseWheelDown_(this, shift, mousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
+    bool handled = false;
+    if (onMouseWheelUp_) onMouseWheelUp_(this, shift, mousePos, handled);
+    return handled;
+}
+
 intptr_t TControl::Perform(uint32_t msg, intptr_t wParam, intptr_t lParam) {
     TMessage m{msg, wParam, lParam, 0};
     WndProc(m);
     return m.Result;
 }
 
-void TControl::WndProc(TMessage& message) { Dispatch(message); }
+void TControl::WndProc(TMessage& message) {
+    // A control dragged automatically gives its left-button press to the drag, as the class library does.
+    if ((message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK) && dragMode_ == dmAutomatic &&
+        dragKind_ == dkDrag && !ComponentState().Contains(csDesigning)) {
+        BeginDrag(true);
+        return;
+    }
+    Dispatch(message);
+}
 
 void TControl::Dispatch(TMessage& m) {
     switch (m.Msg) {
@@ -199,7 +293,13 @@ void TControl::Dispatch(TMessage& m) {
         case WM_MBUTTONDOWN: return WMMButtonDown(m);
         case WM_MBUTTONUP: return WMMButtonUp(m);
         case WM_MOUSEMOVE: return WMMouseMove(m);
-        case WM_MOUSEWHEEL: return WMMouseWheel(m);
+        case WM_MOUSEWHEEL:
+            if (DoMouseWheel(MouseKeysToShiftState(m.WParam & 0xFFFF), HiWordSigned(m.WParam),
+                             {LoWordSigned(m.LParam), HiWordSigned(m.LParam)})) {
+                m.Result = 1;
+                return;
+            }
+            return WMMouseWheel(m);
         case WM_PAINT: return WMPaint(m);
         case WM_SIZE: return WMSize(m);
         case WM_MOVE: return WMMove(m);
@@ -362,6 +462,11 @@ void TControl::WMMouseMove(TMessage& m) {
     MouseMove(MouseKeysToShiftState(m.WParam), LoWordSigned(m.LParam), HiWordSigned(m.LParam));
 }
 
+void TControl::WMMouseWheel(TMessage& m) {
+    DefaultHandler(m);
+    if (m.Result == 0 && parent_) m.Result = parent_->Perform(WM_MOUSEWHEEL, m.WParam, m.LParam);
+}
+
 void TControl::WMContextMenu(TMessage& m) {
     if (popupMenu_) {
         Application->PopupContextMenu(this, popupMenu_, {LoWordSigned(m.LParam), HiWordSigned(m.LParam)});
@@ -452,6 +557,11 @@ void TWinControl::InsertControl(TControl* control) {
     if (control->parentColor_) control->Perform(CM_PARENTCOLORCHANGED);
     if (control->parentFont_) control->Perform(CM_PARENTFONTCHANGED);
     if (control->parentShowHint_) control->Perform(CM_PARENTSHOWHINTCHANGED);
+    if (control->parentBiDiMode_ && control->biDiMode_ != biDiMode_) {
+        control->SetBiDiMode(biDiMode_);
+        control->parentBiDiMode_ = true;
+    }
+    control->UpdateAnchorRules();
     if (auto* w = dynamic_cast<TWinControl*>(control)) {
         if (w->parentCtl3D_) w->Perform(CM_PARENTCTL3DCHANGED);
         w->UpdateControlState();
@@ -664,6 +774,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     TControl::Invalidate();
     left_ = left, top_ = top, width_ = width, height_ = height;
     TControl::Invalidate();
+    UpdateAnchorRules();
     if (moved && handle_) Perform(WM_MOVE, 0, MakeLParam(left, top));
     if (resized) Perform(WM_SIZE, 0, MakeLParam(ClientWidth(), ClientHeight()));
     RequestAlign();
@@ -744,6 +855,9 @@ void TWinControl::AlignControls(TControl*, TRect& rect) {
     rect.Left += borderWidth_, rect.Top += borderWidth_;
     rect.Right -= borderWidth_, rect.Bottom -= borderWidth_;
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) DoAlign(a, rect);
+    TRect client = ClientRect();
+    for (TControl* c : std::vector<TControl*>(controls_))
+        if (c->align_ == alNone && c->anchors_ != TAnchors{akLeft, akTop}) c->ApplyAnchors(client.Width(), client.Height());
 }
 
 void TWinControl::Dispatch(TMessage& m) {
@@ -953,6 +1067,12 @@ const bool registered =
     RegisterEnum<TAlign>({"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}) &&
     RegisterEnum<TBorderStyle>({"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}) &&
     RegisterEnum<TAlignment>({"taLeftJustify", "taRightJustify", "taCenter"}) &&
+    RegisterEnum<TAnchorKind>({"akLeft", "akTop", "akRight", "akBottom"}) &&
+    RegisterEnum<TBiDiMode>({"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"}) &&
+    RegisterEnum<TImeMode>({"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
+                            "imKata", "imChinese", "imSHanguel", "imHanguel"}) &&
+    RegisterEnum<TDragMode>({"dmManual", "dmAutomatic"}) &&
+    RegisterEnum<TDragKind>({"dkDrag", "dkDock"}) &&
     RegisterIntegerIdents("TCursor", {{"crDefault", crDefault}, {"crNone", crNone}, {"crArrow", crArrow},
                                       {"crCross", crCross}, {"crIBeam", crIBeam}, {"crSizeNESW", crSizeNESW},
                                       {"crSizeNS", crSizeNS}, {"crSizeNWSE", crSizeNWSE}, {"crSizeWE", crSizeWE},
@@ -989,6 +1109,21 @@ const bool registered =
         .Property("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
         .Property("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp)
         .Property("OnResize", &TControl::OnResize, &TControl::SetOnResize)
+        .Property("Anchors", &TControl::Anchors, &TControl::SetAnchors, Default(TAnchors{akLeft, akTop}))
+        .Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode, Stored(&TControl::IsBiDiModeStored))
+        .Property("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode, Default(true))
+        .Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, Default(crDrag), Idents("TCursor"))
+        .Property("DragKind", &TControl::DragKind, &TControl::SetDragKind, Default(dkDrag))
+        .Property("DragMode", &TControl::DragMode, &TControl::SetDragMode, Default(dmManual))
+        .Property("OnDragDrop", &TControl::OnDragDrop, &TControl::SetOnDragDrop)
+        .Property("OnDragOver", &TControl::OnDragOver, &TControl::SetOnDragOver)
+        .Property("OnEndDock", &TControl::OnEndDock, &TControl::SetOnEndDock)
+        .Property("OnEndDrag", &TControl::OnEndDrag, &TControl::SetOnEndDrag)
+        .Property("OnMouseWheel", &TControl::OnMouseWheel, &TControl::SetOnMouseWheel)
+        .Property("OnMouseWheelDown", &TControl::OnMouseWheelDown, &TControl::SetOnMouseWheelDown)
+        .Property("OnMouseWheelUp", &TControl::OnMouseWheelUp, &TControl::SetOnMouseWheelUp)
+        .Property("OnStartDock", &TControl::OnStartDock, &TControl::SetOnStartDock)
+        .Property("OnStartDrag", &TControl::OnStartDrag, &TControl::SetOnStartDrag)
         .Done() &&
     RegisterClass<TWinControl, TControl>()
         .Property("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth, Default(0))
@@ -1001,6 +1136,12 @@ const bool registered =
         .Property("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown)
         .Property("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress)
         .Property("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp)
+        .Property("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode, Default(imDontCare))
+        .Property("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName, Default(String()))
+        .Property("OnDockDrop", &TWinControl::OnDockDrop, &TWinControl::SetOnDockDrop)
+        .Property("OnDockOver", &TWinControl::OnDockOver, &TWinControl::SetOnDockOver)
+        .Property("OnGetSiteInfo", &TWinControl::OnGetSiteInfo, &TWinControl::SetOnGetSiteInfo)
+        .Property("OnUnDock", &TWinControl::OnUnDock, &TWinControl::SetOnUnDock)
         .Done() &&
     RegisterClass<TGraphicControl, TControl>().Done() && RegisterClass<TCustomControl, TWinControl>().Done();
 

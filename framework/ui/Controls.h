@@ -6,6 +6,7 @@
 #include "graphics/Graphics.h"
 #include "platform/WinApi.h"
 
+class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
@@ -24,6 +25,15 @@ using TControlStyle = Set<TControlStyleItem>;
 enum TControlStateItem { csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
                          csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle };
 using TControlState = Set<TControlStateItem>;
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = Set<TAnchorKind>;
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+                imSHanguel, imHanguel };
+using TImeName = String;
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
@@ -35,6 +45,26 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+
+// What a drag carries when OnStartDrag supplies it; without one the dragged control is the source.
+class TDragObject : public TObject {};
+// Docking is not offered; the type exists for the signatures of the dock events.
+class TDragDockObject : public TDragObject {};
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TDockOverEvent =
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                             TPoint MousePos, bool& CanDock)>;
+using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
 
 // Mouse-key state bits carried in the WParam of mouse messages.
 inline constexpr intptr_t MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10;
@@ -173,6 +203,52 @@ public:
     const TNotifyEvent& OnResize() const { return onResize_; }
     void SetOnResize(TNotifyEvent e) { onResize_ = std::move(e); }
 
+    // Sides of the parent the control keeps its distance to when the parent is resized; both sides of
+    // an axis stretch it, neither keeps its centre in proportion.
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors anchors);
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode mode);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool v);
+    bool IsBiDiModeStored() const { return !parentBiDiMode_; }
+
+    const TMouseWheelEvent& OnMouseWheel() const { return onMouseWheel_; }
+    void SetOnMouseWheel(TMouseWheelEvent e) { onMouseWheel_ = std::move(e); }
+    const TMouseWheelUpDownEvent& OnMouseWheelUp() const { return onMouseWheelUp_; }
+    void SetOnMouseWheelUp(TMouseWheelUpDownEvent e) { onMouseWheelUp_ = std::move(e); }
+    const TMouseWheelUpDownEvent& OnMouseWheelDown() const { return onMouseWheelDown_; }
+    void SetOnMouseWheelDown(TMouseWheelUpDownEvent e) { onMouseWheelDown_ = std::move(e); }
+
+    // Drag and drop: with DragMode dmAutomatic a press of the left button starts a drag; otherwise
+    // BeginDrag does. Controls under the pointer accept the drop through OnDragOver.
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor c) { dragCursor_ = c; }
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode m) { dragMode_ = m; }
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind k) { dragKind_ = k; }
+    // Starts dragging at once, or after the pointer moved threshold pixels (-1: the usual five).
+    void BeginDrag(bool immediate, int threshold = -1);
+    // Ends a drag of this control: on the target under the pointer when drop, else cancelled.
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    // Whether a drag of source may drop here (OnDragOver; no handler refuses), and the drop itself.
+    virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+    virtual void DragDrop(TObject* source, int x, int y);
+    const TDragOverEvent& OnDragOver() const { return onDragOver_; }
+    void SetOnDragOver(TDragOverEvent e) { onDragOver_ = std::move(e); }
+    const TDragDropEvent& OnDragDrop() const { return onDragDrop_; }
+    void SetOnDragDrop(TDragDropEvent e) { onDragDrop_ = std::move(e); }
+    const TStartDragEvent& OnStartDrag() const { return onStartDrag_; }
+    void SetOnStartDrag(TStartDragEvent e) { onStartDrag_ = std::move(e); }
+    const TEndDragEvent& OnEndDrag() const { return onEndDrag_; }
+    void SetOnEndDrag(TEndDragEvent e) { onEndDrag_ = std::move(e); }
+    const TStartDockEvent& OnStartDock() const { return onStartDock_; }
+    void SetOnStartDock(TStartDockEvent e) { onStartDock_ = std::move(e); }
+    const TEndDragEvent& OnEndDock() const { return onEndDock_; }
+    void SetOnEndDock(TEndDragEvent e) { onEndDock_ = std::move(e); }
+
     // Messages: Perform runs the window procedure, which dispatches to the named handlers.
     intptr_t Perform(uint32_t msg, intptr_t wParam = 0, intptr_t lParam = 0);
     virtual void WndProc(TMessage& message);
@@ -215,6 +291,12 @@ protected:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
+    // OnMouseWheel, then OnMouseWheelUp or OnMouseWheelDown; true when a handler took the turn.
+    virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+    virtual bool DoMouseWheelDown(TShiftState shift, TPoint mousePos);
+    virtual bool DoMouseWheelUp(TShiftState shift, TPoint mousePos);
+    virtual void DoStartDrag(TDragObject*& dragObject);
+    virtual void DoEndDrag(TObject* target, int x, int y);
 
     // Message handlers of every control; "inherited" in a derived handler calls these.
     virtual void WMLButtonDown(TMessage& m);
@@ -225,7 +307,8 @@ protected:
     virtual void WMMButtonDown(TMessage& m);
     virtual void WMMButtonUp(TMessage& m);
     virtual void WMMouseMove(TMessage& m);
-    virtual void WMMouseWheel(TMessage& m) { DefaultHandler(m); }
+    // The native handling, then the parent's when the control left the wheel alone.
+    virtual void WMMouseWheel(TMessage& m);
     virtual void WMPaint(TMessage& m) { DefaultHandler(m); }
     virtual void WMSize(TMessage& m) { DefaultHandler(m); }
     virtual void WMMove(TMessage& m) { DefaultHandler(m); }
@@ -257,6 +340,10 @@ private:
     friend class TApplication;
     void ShowHintChanged();
     void DoMouseButton(TMessage& m, TMouseButton button, bool down);
+    // Records where the control stands against its parent's client area, for anchoring.
+    void UpdateAnchorRules();
+    // Places the control by its anchors in a parent client area of the given size.
+    void ApplyAnchors(int parentWidth, int parentHeight);
 
     bool visible_ = true;
     bool enabled_ = true;
@@ -275,6 +362,22 @@ private:
     TNotifyEvent onClick_, onDblClick_, onResize_;
     TMouseEvent onMouseDown_, onMouseUp_;
     TMouseMoveEvent onMouseMove_;
+    TAnchors anchors_{akLeft, akTop};
+    TRect anchorBounds_;   // bounds when the anchor rules were taken
+    TPoint anchorParent_;  // the parent's client size then
+    bool anchoring_ = false;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
+    TMouseWheelEvent onMouseWheel_;
+    TMouseWheelUpDownEvent onMouseWheelUp_, onMouseWheelDown_;
+    TCursor dragCursor_ = crDrag;
+    TDragMode dragMode_ = dmManual;
+    TDragKind dragKind_ = dkDrag;
+    TDragOverEvent onDragOver_;
+    TDragDropEvent onDragDrop_;
+    TStartDragEvent onStartDrag_;
+    TEndDragEvent onEndDrag_, onEndDock_;
+    TStartDockEvent onStartDock_;
 };
 
 // ---- TWinControl -----------------------------------------------------------------------------
@@ -327,6 +430,21 @@ public:
     void SetOnKeyUp(TKeyEvent e) { onKeyUp_ = std::move(e); }
     const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
     void SetOnKeyPress(TKeyPressEvent e) { onKeyPress_ = std::move(e); }
+
+    // The input method is the platform's own; these are kept for form files and read back.
+    TImeMode ImeMode() const { return imeMode_; }
+    void SetImeMode(TImeMode m) { imeMode_ = m; }
+    const TImeName& ImeName() const { return imeName_; }
+    void SetImeName(const TImeName& n) { imeName_ = n; }
+    // Dock events are stored and read back; docking itself is not offered.
+    const TDockDropEvent& OnDockDrop() const { return onDockDrop_; }
+    void SetOnDockDrop(TDockDropEvent e) { onDockDrop_ = std::move(e); }
+    const TDockOverEvent& OnDockOver() const { return onDockOver_; }
+    void SetOnDockOver(TDockOverEvent e) { onDockOver_ = std::move(e); }
+    const TGetSiteInfoEvent& OnGetSiteInfo() const { return onGetSiteInfo_; }
+    void SetOnGetSiteInfo(TGetSiteInfoEvent e) { onGetSiteInfo_ = std::move(e); }
+    const TUnDockEvent& OnUnDock() const { return onUnDock_; }
+    void SetOnUnDock(TUnDockEvent e) { onUnDock_ = std::move(e); }
 
     void SetBounds(int left, int top, int width, int height) override;
     TRect ClientRect() const override;
@@ -412,6 +530,12 @@ private:
     TNotifyEvent onEnter_, onExit_;
     TKeyEvent onKeyDown_, onKeyUp_;
     TKeyPressEvent onKeyPress_;
+    TImeMode imeMode_ = imDontCare;
+    TImeName imeName_;
+    TDockDropEvent onDockDrop_;
+    TDockOverEvent onDockOver_;
+    TGetSiteInfoEvent onGetSiteInfo_;
+    TUnDockEvent onUnDock_;
 };
 
 // ---- TGraphicControl and TCustomControl ------------------------------------------------------

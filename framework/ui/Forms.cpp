@@ -51,6 +51,17 @@ intptr_t ShiftToKeys(TShiftState shift) {
 
 // The short part of a hint, before "|".
 String ShortHint(const String& hint) { return hint.substr(0, hint.find('|')); }
+// The long part, after "|"; the whole hint when it has no "|".
+String LongHint(const String& hint) {
+    size_t bar = hint.find('|');
+    return bar == String::npos ? hint : hint.substr(bar + 1);
+}
+// A control without a hint of its own shows its nearest parent's.
+String InheritedHint(const TControl* control) {
+    for (; control; control = control->Parent())
+        if (!control->Hint().empty()) return control->Hint();
+    return {};
+}
 
 }  // namespace
 
@@ -238,6 +249,11 @@ void TCustomForm::CMVisibleChanged(TMessage& m) {
             }
     }
     TControl::CMVisibleChanged(m);
+}
+
+void TCustomForm::CMTextChanged(TMessage&) {
+    if (HasCaption()) WindowManager().InvalidateRect(this, Rect(0, 0, Width(), ClientOffset().Y));
+    if (WindowManager().IsShown(this)) Backend()->TitleChanged(this);
 }
 
 void TCustomForm::DoShow() {
@@ -513,8 +529,10 @@ bool TApplication::ParseCommandLine(int argc, char** argv) {
 }
 
 void TApplication::SetTitle(const String& title) {
+    if (title == title_) return;
     title_ = title;
     if (handle_) SetWindowTextA(handle_, title.c_str());
+    if (mainForm_ && WindowManager().IsShown(mainForm_)) Backend()->TitleChanged(mainForm_);
 }
 
 HWND TApplication::Handle() {
@@ -533,6 +551,12 @@ void TApplication::SetHintColor(TColor color) {
         hintWindow_->SetColor(color);
         hintWindow_->Invalidate();
     }
+}
+
+void TApplication::SetHint(const String& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    if (onHint_) onHint_(this);
 }
 
 void TApplication::SetShowHint(bool v) {
@@ -646,6 +670,9 @@ void TApplication::ResetState() {
     suppressChar_ = false;
     modalHook_ = nullptr;
     hintColor_ = clInfoBk;
+    hint_.clear();
+    onHint_ = nullptr;
+    drag_ = DragInProgress{};
     FreeReleasedForms();
     posted_.clear();
 }
@@ -792,6 +819,7 @@ void TApplication::DispatchMouse(const TInputEvent& event) {
     TPoint screen{window->Left() + event.x, window->Top() + event.y};
     SetCursorPosition(screen);
     pointerWindow_ = window;
+    if (DragInput(event)) return;
     if (event.kind == TInputEvent::MouseDown) CancelHint();
     auto* form = dynamic_cast<TCustomForm*>(window);
     if (form && !InputForm(form)) return;
@@ -816,14 +844,11 @@ void TApplication::DispatchMouse(const TInputEvent& event) {
     int64_t now = NowMs();
     switch (event.kind) {
         case TInputEvent::MouseMove: target->Perform(WM_MOUSEMOVE, keys, lp); break;
-        case TInputEvent::MouseWheel: {
-            TCustomForm* active = Screen->ActiveForm();
-            TWinControl* focused = active && active->ActiveControl() ? active->ActiveControl() : nullptr;
-            TControl* wheelTarget = focused ? focused : target;
-            wheelTarget->Perform(WM_MOUSEWHEEL, keys | (intptr_t(uint16_t(event.wheelDelta)) << 16),
-                                 MakeLParam(screen.X, screen.Y));
+        case TInputEvent::MouseWheel:
+            // The control under the pointer turns, as on current desktops; what it leaves goes to its parent.
+            target->Perform(WM_MOUSEWHEEL, keys | (intptr_t(uint16_t(event.wheelDelta)) << 16),
+                            MakeLParam(screen.X, screen.Y));
             break;
-        }
         case TInputEvent::MouseDown: {
             if (auto* w = dynamic_cast<TWinControl*>(target); w && w->TabStop() && w->CanFocus() && !w->Focused())
                 w->SetFocus();
@@ -849,6 +874,7 @@ void TApplication::DispatchMouse(const TInputEvent& event) {
 }
 
 void TApplication::DispatchKey(const TInputEvent& event) {
+    if (DragInput(event)) return;
     CancelHint();
     suppressChar_ = false;
     TCustomForm* form = Screen->ActiveForm();
@@ -920,18 +946,20 @@ void TApplication::DoMouseIdle() {
 }
 
 void TApplication::UpdateHint(TControl* control) {
+    SetHint(LongHint(InheritedHint(control)));
+    // A control that shows no hints lets its nearest parent that does show one over it.
+    while (control && !control->ShowHint()) control = control->Parent();
     if (control == hintControl_) return;
     CancelHint();
     hintControl_ = control;
-    if (control && showHint_ && control->ShowHint() && !ShortHint(control->Hint()).empty())
-        hintShowAt_ = NowMs() + hintPause_;
+    if (control && showHint_ && !ShortHint(InheritedHint(control)).empty()) hintShowAt_ = NowMs() + hintPause_;
 }
 
 void TApplication::ShowHintNow() {
     hintShowAt_ = -1;
     if (!hintControl_) return;
     if (!hintWindow_) hintWindow_ = new THintWindow(this);
-    String text = ShortHint(hintControl_->Hint());
+    String text = ShortHint(InheritedHint(hintControl_));
     TRect r = hintWindow_->CalcHintRect(Screen->Width() / 2, text);
     TPoint p;
     GetCursorPos(&p);
@@ -959,6 +987,11 @@ void TApplication::ControlRemoved(TControl* control) {
         CancelHint();
     }
     if (within(lastDown_)) lastDown_ = nullptr;
+    if (within(drag_.target)) drag_.target = nullptr;
+    if (within(drag_.control)) {
+        if (drag_.ending) drag_.control = nullptr;
+        else drag_ = DragInProgress{};
+    }
 }
 
 void TApplication::ControlDestroying(TControl* control) {

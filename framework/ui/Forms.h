@@ -109,6 +109,8 @@ protected:
     virtual void Paint();
     void WMPaint(TMessage& m) override;
     void CMVisibleChanged(TMessage& m) override;
+    // A new caption repaints the title bar alone and retitles the real window.
+    void CMTextChanged(TMessage& m) override;
     void CMDialogKey(TMessage& m) override;
     void Dispatch(TMessage& m) override;
 
@@ -211,6 +213,12 @@ public:
     void SetShowHint(bool v);
     THintWindow* HintWindow() const { return hintWindow_; }
     void CancelHint();
+    // The long hint (after "|") of the control under the pointer or its nearest parent with a hint,
+    // for a status line; OnHint runs when it changes.
+    const String& Hint() const { return hint_; }
+    void SetHint(const String& hint);
+    const TNotifyEvent& OnHint() const { return onHint_; }
+    void SetOnHint(TNotifyEvent e) { onHint_ = std::move(e); }
     const TIdleEvent& OnIdle() const { return onIdle_; }
     void SetOnIdle(TIdleEvent e) { onIdle_ = std::move(e); }
     const TExceptionEvent& OnException() const { return onException_; }
@@ -234,6 +242,12 @@ public:
     void SetCaptureControl(TControl* control) { capture_ = control; }
     // Re-checks which control is under the pointer and sends leave/enter when it changed.
     void DoMouseIdle();
+
+    // The drag in progress, which TControl::BeginDrag starts: moving the pointer carries it over the
+    // controls, releasing the left button drops it, Escape cancels it.
+    void BeginDrag(TControl* control, bool immediate, int threshold);
+    void EndDrag(bool drop);
+    TControl* DragControl() const { return drag_.control; }
 
     // Called when a form starts a modal loop; tests answer dialogs through it.
     using TModalHook = std::function<void(TCustomForm* form)>;
@@ -275,6 +289,10 @@ private:
     void UpdateHint(TControl* control);
     void ShowHintNow();
     void FreeReleasedForms();
+    void StartDragging();
+    void DragMoveTo(TPoint screen);
+    // Pointer and key input while a drag is pending or under way; true when the drag took it.
+    bool DragInput(const TInputEvent& event);
 
     bool terminated_ = false;
     String title_;
@@ -286,6 +304,8 @@ private:
     bool showHint_ = true;
     THintWindow* hintWindow_ = nullptr;
     TControl* hintControl_ = nullptr;
+    String hint_;
+    TNotifyEvent onHint_;
     int64_t hintShowAt_ = -1;
     int64_t hintHideAt_ = -1;
     TIdleEvent onIdle_;
@@ -309,6 +329,16 @@ private:
     TPopupHandler popupHandler_;
     int64_t runFor_ = -1;
     String screenshot_;
+    struct DragInProgress {
+        TControl* control = nullptr;
+        TDragObject* object = nullptr;  // what OnStartDrag supplied, else the control is the source
+        TControl* target = nullptr;     // the control under the pointer
+        TPoint start;
+        int threshold = 5;
+        bool started = false;
+        bool accepted = false;
+        bool ending = false;  // the drop handlers run
+    } drag_;
 };
 
 // ---- screen and mouse ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Look.h"
+#include "ui/Menus.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -1360,8 +1361,54 @@ void TCustomEdit::DefaultHandler(TMessage& m) {
             return;
         case WM_PASTE: ReplaceSelection(Backend()->ClipboardText(), true); return;
         case WM_CLEAR: ReplaceSelection("", true); return;
+        case WM_CONTEXTMENU: {
+            TPoint at{LoWordSigned(m.LParam), HiWordSigned(m.LParam)};
+            // (-1, -1) comes from the keyboard: open at the edit itself.
+            if (at.X == -1 && at.Y == -1) at = ClientToScreen({0, Height() / 2});
+            PopupEditMenu(at);
+            m.Result = 1;
+            return;
+        }
         default: TWinControl::DefaultHandler(m);
     }
+}
+
+void TCustomEdit::WMContextMenu(TMessage& m) {
+    if (PopupMenu()) return TWinControl::WMContextMenu(m);
+    DefaultHandler(m);
+}
+
+void TCustomEdit::PopupEditMenu(TPoint screen) {
+    if (!ShowsFocus() && CanFocus()) SetFocus();
+    enum { kUndo, kCut = 2, kCopy, kPaste, kDelete, kSelectAll = 7 };
+    if (!editMenu_) {
+        editMenu_ = std::make_unique<TPopupMenu>(nullptr);
+        struct Command {
+            const char* caption;
+            void (TCustomEdit::*run)();
+        };
+        for (const Command& c : {Command{"&Undo", &TCustomEdit::Undo}, Command{"-", nullptr},
+                                 Command{"Cu&t", &TCustomEdit::CutToClipboard}, Command{"&Copy", &TCustomEdit::CopyToClipboard},
+                                 Command{"&Paste", &TCustomEdit::PasteFromClipboard},
+                                 Command{"&Delete", &TCustomEdit::ClearSelection}, Command{"-", nullptr},
+                                 Command{"Select &All", &TCustomEdit::SelectAll}}) {
+            auto* item = new TMenuItem(nullptr);
+            item->SetCaption(c.caption);
+            if (c.run) item->SetOnClick([this, run = c.run](TObject*) { (this->*run)(); });
+            editMenu_->Items()->Add(item);
+        }
+    }
+    // What each command could do now: a password's text is never handed out.
+    bool selection = anchor_ != caret_, editable = !readOnly_, secret = ShownPasswordChar() != 0;
+    TMenuItem* items = editMenu_->Items();
+    items->Items(kUndo)->SetEnabled(canUndo_ && editable);
+    items->Items(kCut)->SetEnabled(selection && editable && !secret);
+    items->Items(kCopy)->SetEnabled(selection && !secret);
+    items->Items(kPaste)->SetEnabled(editable && !Backend()->ClipboardText().empty());
+    items->Items(kDelete)->SetEnabled(selection && editable);
+    items->Items(kSelectAll)->SetEnabled(std::abs(anchor_ - caret_) < int(text_.size()));
+    editMenu_->SetPopupComponent(this);
+    editMenu_->Popup(screen.X, screen.Y);
 }
 
 void TCustomEdit::PaintText(TCanvas* canvas) {
@@ -2251,6 +2298,15 @@ protected:
     void WMLButtonDown(TMessage& m) override {
         if (!combo_->Focused() && combo_->CanFocus()) combo_->SetFocus();
         TCustomEdit::WMLButtonDown(m);
+    }
+    // The box's own popup menu wins over the edit's commands.
+    void WMContextMenu(TMessage& m) override {
+        if (combo_->PopupMenu()) {
+            m.Result = combo_->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+            return;
+        }
+        if (!combo_->Focused() && combo_->CanFocus()) combo_->SetFocus();
+        TCustomEdit::WMContextMenu(m);
     }
 
 private:

@@ -382,6 +382,8 @@ protected:
     void PaintNonClient(TCanvas* canvas) override;
     void DefaultHandler(TMessage& m) override;
     void WMPaint(TMessage& m) override;
+    // Without a popup menu of its own, a right click offers the editing commands.
+    void WMContextMenu(TMessage& m) override;
     void CMEnter(TMessage& m) override;
     void CMFontChanged(TMessage& m) override;
     void CMCtl3DChanged(TMessage& m) override;
@@ -420,6 +422,7 @@ private:
     bool ReplaceSelection(String s, bool byUser);
     void TypeChar(char c);
     void KeyDownNative(uint16_t key, TShiftState shift);
+    void PopupEditMenu(TPoint screen);
     int WordStart(int pos) const;
     int WordEnd(int pos) const;
     void ScrollLines(int code, int pos);
@@ -436,6 +439,7 @@ private:
     int undoAnchor_ = 0, undoCaret_ = 0;
     bool canUndo_ = false;
     TWindowScrollBars bars_;
+    std::unique_ptr<TPopupMenu> editMenu_;  // Undo, Cut, Copy, Paste, Delete, Select All
 
     bool autoSelect_ = true;
     bool autoSize_ = true;
@@ -613,6 +617,7 @@ private:
     void SelectRange(int from, int to);
     void NotifySelChange();
     void KeyDownNative(uint16_t key, TShiftState shift);
+    void PopupEditMenu(TPoint screen);
 
     TStrings* items_;
     TControlCanvas* canvas_;

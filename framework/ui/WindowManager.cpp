@@ -5,6 +5,10 @@
 #include "ui/Backend.h"
 #include "ui/Forms.h"
 
+TWindowManager::TWindowManager() { SetScreenSource(this); }
+
+TWindowManager::~TWindowManager() { SetScreenSource(nullptr); }
+
 TWindowManager& WindowManager() {
     static TWindowManager manager;
     return manager;
@@ -12,10 +16,8 @@ TWindowManager& WindowManager() {
 
 namespace {
 
-bool StaysOnTop(TWinControl* w) {
-    auto* form = dynamic_cast<TCustomForm*>(w);
-    return !form || form->FormStyle() == fsStayOnTop;
-}
+
+constexpr TColor kDesktopColor = clTeal;
 
 TRect WindowScreenRect(TWinControl* w) { return w->BoundsRect(); }
 
@@ -23,9 +25,21 @@ TRect WindowScreenRect(TWinControl* w) { return w->BoundsRect(); }
 
 // ---- z-order ---------------------------------------------------------------------------------
 
+std::pair<int, int> TWindowManager::ZKey(TWinControl* window) const {
+    auto level = modalLevel_.find(window);
+    auto* form = dynamic_cast<TCustomForm*>(window);
+    int layer = !form ? 2 : form->FormStyle() == fsStayOnTop && !form->Modal() ? 1 : 0;
+    return {level == modalLevel_.end() ? 0 : level->second, layer};
+}
+
 void TWindowManager::ShowWindow(TWinControl* window) {
     if (IsShown(window)) return BringToFront(window);
+    // A modal form counts itself: it goes above what was there before it.
+    int running = 0;
+    for (int i = 0; i < Screen->FormCount(); ++i) running += Screen->Forms(i)->Modal();
+    modalLevel_[window] = running;
     shown_.push_back(window);
+    ++screenVersion_;
     BringToFront(window);
     InvalidateRect(window, Rect(0, 0, window->Width(), window->Height()));
     Backend()->ShowWindow(window);
@@ -34,6 +48,8 @@ void TWindowManager::ShowWindow(TWinControl* window) {
 void TWindowManager::HideWindow(TWinControl* window) {
     if (!IsShown(window)) return;
     shown_.erase(std::remove(shown_.begin(), shown_.end(), window), shown_.end());
+    modalLevel_.erase(window);
+    ++screenVersion_;
     Backend()->HideWindow(window);
 }
 
@@ -45,10 +61,10 @@ void TWindowManager::BringToFront(TWinControl* window) {
     auto it = std::find(shown_.begin(), shown_.end(), window);
     if (it == shown_.end()) return;
     shown_.erase(it);
-    // Normal windows go below the first stay-on-top one; stay-on-top windows go to the very top.
-    auto pos = StaysOnTop(window) ? shown_.end()
-                                  : std::find_if(shown_.begin(), shown_.end(), [](TWinControl* w) { return StaysOnTop(w); });
+    std::pair<int, int> key = ZKey(window);
+    auto pos = std::find_if(shown_.begin(), shown_.end(), [&](TWinControl* w) { return ZKey(w) > key; });
     shown_.insert(pos, window);
+    ++screenVersion_;
     Backend()->UpdateWindow(window);
 }
 
@@ -122,6 +138,9 @@ void TWindowManager::AttachCanvas(TCanvas* canvas, TControl* control) {
     }
     Window& state = StateOf(root);
     canvas->SetSurface(state.surface.get());
+    // A control that is not on the screen (on a hidden page, in a hidden window) draws nothing, even
+    // from a timer that still runs for it.
+    if (!control->Showing()) visible = TRect{};
     if (painting_ == root) {
         visible = IntersectRect(visible, paintClip_);
     } else {
@@ -132,6 +151,7 @@ void TWindowManager::AttachCanvas(TCanvas* canvas, TControl* control) {
 
 void TWindowManager::BoundsChanged(TWinControl* window) {
     if (window->Parent() || !IsShown(window)) return;
+    ++screenVersion_;
     InvalidateRect(window, Rect(0, 0, window->Width(), window->Height()));
     Backend()->UpdateWindow(window);
 }
@@ -147,6 +167,7 @@ void TWindowManager::Forget(TControl* control) {
     if (windows_.count(control)) Backend()->ForgetWindow(control);
     windows_.erase(control);
     shown_.erase(std::remove(shown_.begin(), shown_.end(), control), shown_.end());
+    modalLevel_.erase(control);
     if (painting_ == control) painting_ = nullptr;
 }
 
@@ -170,6 +191,7 @@ void TWindowManager::PaintAll() {
         if (area.IsEmpty()) continue;
         if (!state.dirty.IsEmpty()) Paint(w, state);
         state.presented = TRect{};
+        ++screenVersion_;
         Backend()->Present(w, area);
     }
 }
@@ -214,11 +236,23 @@ void TWindowManager::PaintControl(TControl* control, TCanvas* canvas, TPoint ori
 }
 
 void TWindowManager::RenderScreen(TSurface* target) {
-    TPoint size = Backend()->ScreenSize();
-    target->SetSize(size.X, size.Y, ColorToPixel(clTeal));
-    TCanvas canvas(target);
+    TPoint size = ScreenSize();
+    target->SetSize(size.X, size.Y, ColorToPixel(kDesktopColor));
+    ComposeScreen(*target, target->Bounds());
+}
+
+TPoint TWindowManager::ScreenSize() { return Backend()->ScreenSize(); }
+
+void TWindowManager::ComposeScreen(TSurface& screen, const TRect& area) {
+    TCanvas canvas(&screen);
+    canvas.SetDeviceClip(area);
+    canvas.Brush()->SetColor(kDesktopColor);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.FillRect(area);
     for (TWinControl* w : shown_) {
+        TRect bounds = w->BoundsRect();
+        if (IntersectRect(bounds, area).IsEmpty()) continue;
         TCanvas source(Surface(w));
-        canvas.CopyRect(Bounds(w->Left(), w->Top(), w->Width(), w->Height()), &source, Rect(0, 0, w->Width(), w->Height()));
+        canvas.CopyRect(bounds, &source, Rect(0, 0, w->Width(), w->Height()));
     }
 }

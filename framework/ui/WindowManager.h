@@ -3,11 +3,19 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include "graphics/Gdi.h"
 #include "ui/Controls.h"
 
-class TWindowManager {
+// It is also the screen GetDC(0) reads: our own windows over the desktop. Other programs' windows
+// cannot be read through the SDL window system, so they never appear in it.
+class TWindowManager : public IScreenSource {
 public:
-    // Windows on the screen, bottom first; stay-on-top windows above the rest.
+    TWindowManager();
+    ~TWindowManager() override;
+
+    // Windows on the screen, bottom first. A running modal form goes above every window shown before
+    // it, stay-on-top ones included; what it opens (menus, lists, message boxes) goes above it. Among
+    // windows shown under the same modal form: normal forms, stay-on-top forms, then popups.
     const std::vector<TWinControl*>& ShownWindows() const { return shown_; }
     void ShowWindow(TWinControl* window);
     void HideWindow(TWinControl* window);
@@ -33,6 +41,9 @@ public:
     bool HasDamage() const;
     // The whole screen: a desktop with every shown window in z-order.
     void RenderScreen(TSurface* target);
+    TPoint ScreenSize() override;
+    uint64_t ScreenVersion() override { return screenVersion_; }
+    void ComposeScreen(TSurface& screen, const TRect& area) override;
 
 private:
     struct Window {
@@ -44,11 +55,14 @@ private:
     void Paint(TControl* root, Window& state);
     void PaintControl(TControl* control, TCanvas* canvas, TPoint origin, const TRect& clip);
     void SetCanvasArea(TCanvas* canvas, TPoint origin, const TRect& clip);
+    std::pair<int, int> ZKey(TWinControl* window) const;
 
     std::map<TControl*, Window> windows_;
     std::vector<TWinControl*> shown_;
+    std::map<const TControl*, int> modalLevel_;  // modal forms running when each shown window showed
     const TControl* painting_ = nullptr;
     TRect paintClip_;
+    uint64_t screenVersion_ = 1;
 };
 
 TWindowManager& WindowManager();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -166,33 +167,49 @@ void ToOwnPalette(TBitmap* bitmap) {
 
 // ---- the slider skin -------------------------------------------------------------------------
 
+// The colours of one slider skin; the first is the one the pack carries.
+struct TSliderSkin {
+    const char* Name;
+    TColor Strip, Ticks, Groove, GrooveLight, ThumbTop, ThumbBottom, PressedTop, PressedBottom, Grip, PressedGrip;
+};
+
+const TSliderSkin SliderSkins[] = {
+    {"Classic", RGB(32, 32, 40), RGB(96, 96, 112), RGB(0, 96, 32), RGB(160, 160, 176), RGB(224, 224, 232),
+     RGB(144, 144, 160), RGB(0, 160, 56), RGB(0, 96, 32), RGB(96, 96, 112), RGB(0, 48, 16)},
+    {"Ocean", RGB(8, 24, 48), RGB(64, 112, 160), RGB(0, 80, 160), RGB(128, 176, 224), RGB(208, 232, 255),
+     RGB(112, 160, 208), RGB(32, 128, 224), RGB(0, 64, 144), RGB(48, 96, 144), RGB(0, 32, 96)},
+    {"Ember", RGB(40, 16, 8), RGB(128, 72, 48), RGB(176, 64, 0), RGB(224, 160, 128), RGB(255, 224, 192),
+     RGB(200, 128, 80), RGB(240, 112, 16), RGB(160, 48, 0), RGB(128, 72, 48), RGB(96, 24, 0)},
+    {"Graphite", RGB(48, 48, 48), RGB(128, 128, 128), RGB(88, 88, 88), RGB(192, 192, 192), RGB(240, 240, 240),
+     RGB(168, 168, 168), RGB(128, 128, 128), RGB(72, 72, 72), RGB(96, 96, 96), RGB(32, 32, 32)},
+};
+
 // A dark strip with a sunken groove along its middle and tick marks above and below.
-TBitmap* Ruler() {
+TBitmap* Ruler(const TSliderSkin& skin = SliderSkins[0]) {
     TBitmap* bitmap = NewBitmap(191, 11);
     TCanvas* canvas = bitmap->Canvas();
-    canvas->Brush()->SetColor(RGB(32, 32, 40));
+    canvas->Brush()->SetColor(skin.Strip);
     canvas->FillRect(Rect(0, 0, 191, 11));
-    canvas->Pen()->SetColor(RGB(96, 96, 112));
+    canvas->Pen()->SetColor(skin.Ticks);
     for (int x = 4; x < 191; x += 19) {
         canvas->MoveTo(x, 0), canvas->LineTo(x, 2);
         canvas->MoveTo(x, 9), canvas->LineTo(x, 11);
     }
-    canvas->Brush()->SetColor(RGB(0, 96, 32));
+    canvas->Brush()->SetColor(skin.Groove);
     canvas->FillRect(Rect(2, 4, 189, 7));
-    Bevel(canvas, Rect(1, 3, 190, 8), RGB(160, 160, 176), RGB(0, 0, 0), true);
+    Bevel(canvas, Rect(1, 3, 190, 8), skin.GrooveLight, RGB(0, 0, 0), true);
     return bitmap;
 }
 
 // The normal thumb on the left, the pressed one on the right.
-TBitmap* Thumb() {
+TBitmap* Thumb(const TSliderSkin& skin = SliderSkins[0]) {
     TBitmap* bitmap = NewBitmap(52, 8);
     TCanvas* canvas = bitmap->Canvas();
     for (int pressed = 0; pressed < 2; ++pressed) {
         TRect r = Bounds(pressed * 26, 0, 26, 8);
-        VerticalGradient(canvas, r, pressed ? RGB(0, 160, 56) : RGB(224, 224, 232),
-                         pressed ? RGB(0, 96, 32) : RGB(144, 144, 160));
+        VerticalGradient(canvas, r, pressed ? skin.PressedTop : skin.ThumbTop, pressed ? skin.PressedBottom : skin.ThumbBottom);
         Bevel(canvas, r, RGB(255, 255, 255), RGB(48, 48, 56), pressed);
-        canvas->Pen()->SetColor(pressed ? RGB(0, 48, 16) : RGB(96, 96, 112));
+        canvas->Pen()->SetColor(pressed ? skin.PressedGrip : skin.Grip);
         for (int x = r.Left + 10; x <= r.Left + 15; x += 2) canvas->MoveTo(x, 2), canvas->LineTo(x, 6);
     }
     return bitmap;
@@ -333,12 +350,24 @@ void Save(TBitmap* bitmap, const String& folder, const String& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\nwrites the pack's bitmaps there as NAME.bmp\n", argv[0]);
+    bool sliders = argc == 3 && String(argv[1]) == "--sliders";
+    if (argc != 2 && !sliders) {
+        std::fprintf(stderr, "usage: %s FOLDER             writes the pack's bitmaps there as NAME.bmp\n"
+                             "       %s --sliders FOLDER   writes each slider skin as SKIN/posruler.bmp and posthumb.bmp\n",
+                     argv[0], argv[0]);
         return 2;
     }
     try {
-        String folder = argv[1];
+        String folder = argv[argc - 1];
+        if (sliders) {
+            for (const TSliderSkin& skin : SliderSkins) {
+                String dir = folder + "/" + skin.Name;
+                std::filesystem::create_directories(dir);
+                Save(Ruler(skin), dir, "posruler");
+                Save(Thumb(skin), dir, "posthumb");
+            }
+            return 0;
+        }
         Save(SkinFont(), folder, "WINAMP1");
         Save(Ruler(), folder, "RULER");
         Save(Thumb(), folder, "THUMB");

@@ -1,6 +1,9 @@
 // Ownership, free notification, dispatch, string lists, streams and resources.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include "core/Classes.h"
 #include "core/Resources.h"
 
@@ -217,6 +220,18 @@ TEST(ResourcesTest, EmbeddedResourceFoundByNameWithoutRegardToCase) {
     TResourceStream s(HInstance, "greeting", RT_RCDATA);
     EXPECT_EQ(s.ReadString(int32_t(s.Size())), "hello resource");
     EXPECT_THROW(s.Write("x", 1), EWriteError);
+}
+
+TEST(ResourcesTest, SaveToFileWritesTheBytesReplacingAnyFile) {
+    String path = std::filesystem::temp_directory_path().string() + "/ka-resource-" + std::to_string(getpid());
+    { std::ofstream(path) << "an older and longer content"; }
+    TResourceStream(HInstance, "GREETING", RT_RCDATA).SaveToFile(path);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "hello resource");
+    std::remove(path.c_str());
+    EXPECT_THROW(TResourceStream(HInstance, "GREETING", RT_RCDATA).SaveToFile("/no/such/folder/file"), EFCreateError);
 }
 
 TEST(ResourcesTest, MissingResourceRaisesWithItsName) {

@@ -126,31 +126,60 @@ TEST(Gdi, TextCallsUseTheContextsColours) {
     EXPECT_EQ(r.Right, paper->Canvas()->TextWidth("abc"));
 }
 
-TEST(Gdi, ScreenContextDrawsOnTheComposedScreen) {
+TEST(Gdi, ScreenContextWithoutASourceIsABlankScreen) {
     HDC blank = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(blank, HORZRES), 1024);
     EXPECT_EQ(GetDeviceCaps(blank, VERTRES), 768);
     EXPECT_EQ(TCanvas::FromHandle(blank)->Pixels(5, 5), clBlack);
     EXPECT_EQ(ReleaseDC(nullptr, blank), 1);
 
-    TSurface composed(300, 200, ColorToPixel(clTeal));
-    SetScreenSurfaceProvider([&] { return &composed; });
+    TCanvas mine;
+    EXPECT_EQ(ReleaseDC(nullptr, &mine), 0) << "only contexts from GetDC are released";
+}
+
+class FakeScreen : public IScreenSource {
+public:
+    TPoint ScreenSize() override { return {300, 200}; }
+    uint64_t ScreenVersion() override { return version; }
+    void ComposeScreen(TSurface& screen, const TRect& area) override {
+        composed.push_back(area);
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x) screen.SetPixel(x, y, ColorToPixel(colour));
+    }
+    uint64_t version = 1;
+    TColor colour = clTeal;
+    std::vector<TRect> composed;
+};
+
+TEST(Gdi, ScreenContextComposesOnlyTheAreaReadOncePerChange) {
+    FakeScreen fake;
+    SetScreenSource(&fake);
     TCanvas screen;
     screen.SetHandle(GetDC(nullptr));
     EXPECT_EQ(GetDeviceCaps(screen.Handle(), HORZRES), 300);
-    PatBlt(screen.Handle(), 0, 0, 10, 10, WHITENESS);
-    EXPECT_EQ(composed.Pixel(9, 9), ColorToPixel(clWhite));
     auto zoom = WhiteBitmap(20, 20);
     zoom->Canvas()->CopyRect(Rect(0, 0, 20, 20), &screen, Rect(5, 5, 15, 15));
-    EXPECT_PIXEL(zoom->Canvas(), 0, 0, clWhite);
-    EXPECT_PIXEL(zoom->Canvas(), 19, 19, clTeal);
+    EXPECT_EQ(fake.composed, std::vector<TRect>{Rect(5, 5, 15, 15)});
+    zoom->Canvas()->CopyRect(Rect(0, 0, 20, 20), &screen, Rect(6, 6, 14, 14));
+    EXPECT_EQ(fake.composed.size(), 1u) << "nothing changed on the screen: nothing to compose";
+    EXPECT_PIXEL(zoom->Canvas(), 10, 10, clTeal);
+
+    fake.version = 2;
+    fake.colour = clNavy;
+    EXPECT_EQ(screen.Pixels(7, 7), clNavy);
+    EXPECT_EQ(fake.composed.back(), Bounds(7, 7, 1, 1));
+
+    // Drawing on the screen composes it whole first; what is drawn stays until the screen changes.
+    PatBlt(screen.Handle(), 0, 0, 10, 10, WHITENESS);
+    EXPECT_EQ(fake.composed.back(), Rect(0, 0, 300, 200));
+    EXPECT_EQ(screen.Pixels(9, 9), clWhite);
+    EXPECT_EQ(screen.Pixels(50, 50), clNavy);
+    fake.version = 3;
+    EXPECT_EQ(screen.Pixels(9, 9), clNavy);
     EXPECT_EQ(ReleaseDC(nullptr, screen.Handle()), 1);
     EXPECT_EQ(ReleaseDC(nullptr, screen.Handle()), 0) << "released once only";
     EXPECT_THROW(screen.FillRect(Rect(0, 0, 1, 1)), EInvalidOperation) << "its context is gone";
-    SetScreenSurfaceProvider(nullptr);
-
-    TCanvas mine;
-    EXPECT_EQ(ReleaseDC(nullptr, &mine), 0) << "only contexts from GetDC are released";
+    SetScreenSource(nullptr);
 }
 
 }  // namespace

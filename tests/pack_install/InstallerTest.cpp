@@ -1,6 +1,7 @@
 // The installer core: its owner, picture and full-screen mode, reading it from a form file, and the
 // system's uninstall entry.
 #include <gtest/gtest.h>
+#include "ErrorText.h"
 #include "KAInstall.h"
 #include "KAUtils.h"
 #include "PlatformFixture.h"
@@ -10,16 +11,6 @@
 #include "testing/GuiDriver.h"
 
 namespace {
-
-template <class F>
-String ErrorOf(F&& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
 
 class InstallerTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The page protocol and the information pages, driven through their windows as a person would.
 #include <gtest/gtest.h>
+#include "ErrorText.h"
 #include <cstdlib>
 #include "FormAgreement.h"
 #include "FormCancel.h"
@@ -11,16 +12,6 @@
 #include "ui/WindowManager.h"
 
 namespace {
-
-template <class F>
-String ErrorOf(F&& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
-}
 
 const char* const InstallerMissing = "Property \"Installer\" must be filled";
 

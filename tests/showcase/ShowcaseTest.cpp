@@ -70,6 +70,17 @@ TEST_F(ShowcaseTest, MultiLineHintOfThePageControl) {
     EXPECT_EQ(Application->HintWindow()->Caption(), form->PageControl1->Hint());
 }
 
+TEST_F(ShowcaseTest, PageControlsHintShowsOverThePagesControlsInTheirHintColour) {
+    form->KALabel1->SetHintColor(clAqua);
+    gui::MoveMouseTo(form->KALabel1, 2, 2);
+    gui::AdvanceTime(Application->HintPause());
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_TRUE(hint && hint->Active()) << "the label has no hint of its own: its page control's shows";
+    EXPECT_EQ(hint->Caption(), form->PageControl1->Hint());
+    EXPECT_PIXEL(hint, 2, hint->ClientHeight() - 2, clAqua);
+    Shot("hint-over-label");
+}
+
 TEST_F(ShowcaseTest, GradientPageShowsTheDefaultBlueToBlackGradientOverTheWholePage) {
     form->PageControl1->SetActivePage(form->TabSheet4);
     TKAGradient* g = form->KAGradient1;

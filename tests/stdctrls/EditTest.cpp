@@ -1,5 +1,6 @@
 // Edits and memos: typing, caret and selection by keys and mouse, the clipboard, limits, borders, lines.
 #include "Fixture.h"
+#include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 
 namespace {
@@ -146,6 +147,110 @@ TEST_F(EditTest, AlignmentStyleBitsPlaceTheText) {
         EXPECT_GT(at, left + 30) << align;
         EXPECT_EQ(edit->WindowStyle() & align, align);
     }
+}
+
+// The open level of a popup menu, if a menu is open.
+TMenuWindow* OpenMenu() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto* level = dynamic_cast<TMenuWindow*>(Screen->Forms(i)); level && level->Visible()) return level;
+    return nullptr;
+}
+
+// Escape closes an open menu: it has the keyboard.
+void EscapeMenu() {
+    TInputEvent e;
+    e.kind = TInputEvent::KeyDown;
+    e.key = VK_ESCAPE;
+    gui::Headless().Inject(e);
+    gui::Settle();
+    EXPECT_EQ(OpenMenu(), nullptr);
+}
+
+// Right-clicks the control; the captions of the menu's enabled entries, the menu left open.
+String RightClickMenu(TControl* edit) {
+    gui::RightClick(edit, 5, 5);
+    TMenuWindow* level = OpenMenu();
+    if (!level) return "no menu";
+    String enabled;
+    for (int i = 0; i < level->Item()->Count(); ++i)
+        if (level->Item()->Items(i)->Selectable()) enabled += (enabled.empty() ? "" : ",") + level->Item()->Items(i)->Caption();
+    return enabled;
+}
+
+void ChooseFromMenu(TCustomEdit* edit, const String& caption) {
+    RightClickMenu(edit);
+    TMenuWindow* level = OpenMenu();
+    ASSERT_NE(level, nullptr);
+    for (int i = 0; i < level->Item()->Count(); ++i) {
+        TMenuItem* entry = level->Item()->Items(i);
+        if (entry->Caption() != caption) continue;
+        TRect r = level->ItemRect(entry);
+        gui::Click(level, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        EXPECT_EQ(OpenMenu(), nullptr) << "choosing closes the menu";
+        return;
+    }
+    ADD_FAILURE() << "no entry " << caption;
+}
+
+TEST_F(EditTest, RightClickOffersTheEditingCommandsEachOfWhichWorks) {
+    auto* other = Add<TEdit>(10, 40, 150, 21);
+    auto* edit = Add<TEdit>(10, 10, 150, 21);
+    edit->SetText("hello world");
+    Backend()->SetClipboardText("");
+    other->SetFocus();
+    EXPECT_EQ(RightClickMenu(edit), "Cu&t,&Copy,&Delete") << "nothing to paste or undo; all selected on entering";
+    EXPECT_EQ(form->ActiveControl(), edit) << "the right click gives the edit the focus";
+    EscapeMenu();
+
+    edit->SetSelStart(6);
+    edit->SetSelLength(5);
+    ChooseFromMenu(edit, "&Copy");
+    EXPECT_EQ(Clipboard(), "world");
+    EXPECT_EQ(RightClickMenu(edit), "Cu&t,&Copy,&Paste,&Delete,Select &All");
+    EscapeMenu();
+    ChooseFromMenu(edit, "Cu&t");
+    EXPECT_EQ(edit->Text(), "hello ");
+    ChooseFromMenu(edit, "&Undo");
+    EXPECT_EQ(edit->Text(), "hello world");
+    ChooseFromMenu(edit, "Select &All");
+    EXPECT_EQ(edit->SelText(), "hello world");
+    ChooseFromMenu(edit, "&Paste");
+    EXPECT_EQ(edit->Text(), "world");
+    edit->SelectAll();
+    ChooseFromMenu(edit, "&Delete");
+    EXPECT_EQ(edit->Text(), "");
+
+    edit->SetText("fixed");
+    edit->SetReadOnly(true);
+    edit->SelectAll();
+    EXPECT_EQ(RightClickMenu(edit), "&Copy") << "read-only: nothing that changes the text";
+    EscapeMenu();
+    edit->SetReadOnly(false);
+    edit->SetPasswordChar('*');
+    EXPECT_EQ(RightClickMenu(edit), "&Paste,&Delete") << "a password is never handed out";
+    EscapeMenu();
+}
+
+TEST_F(EditTest, APopupMenuOfItsOwnReplacesTheEditingCommands) {
+    auto* edit = Add<TEdit>(10, 10, 150, 21);
+    auto* memo = Add<TMemo>(10, 40, 150, 60);
+    memo->SetText("memo text");
+    EXPECT_EQ(RightClickMenu(memo), "Select &All") << "memos offer the commands too";
+    EscapeMenu();
+    auto* own = new TPopupMenu(form);
+    auto* entry = new TMenuItem(form);
+    entry->SetCaption("Mine");
+    own->Items()->Add(entry);
+    edit->SetPopupMenu(own);
+    EXPECT_EQ(RightClickMenu(edit), "Mine");
+    EscapeMenu();
+    auto* combo = Add<TComboBox>(10, 110, 150, 21);
+    combo->SetText("combo");
+    EXPECT_EQ(RightClickMenu(combo), "Cu&t,&Copy,&Delete") << "the box's edit offers the commands";
+    EscapeMenu();
+    combo->SetPopupMenu(own);
+    EXPECT_EQ(RightClickMenu(combo), "Mine") << "the box's own menu wins over its edit's";
+    EscapeMenu();
 }
 
 // ---- memo ------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The tree view, the list view and the page control, driven by mouse and keyboard.
 #include "Fixture.h"
 #include "ui/ComCtrls.h"
+#include "ui/ExtCtrls.h"
+#include "ui/StdCtrls.h"
 
 namespace {
 
@@ -361,6 +363,42 @@ TEST_F(PageControlTest, KeysSwitchPagesAndChangingMayRefuse) {
     pages->SetActivePage(sheets[0]);
     EXPECT_EQ(pages->ActivePage(), sheets[0]);
     EXPECT_EQ(std::count(log.begin(), log.end(), "change First"), 0) << "only the user's changes are reported";
+}
+
+TEST_F(PageControlTest, ArrowsOnTheTabStripKeepTheFocusThere) {
+    auto* edit = Add<TEdit>(sheets[1], 8, 8, 100, 21);
+    gui::PressKey(pages, VK_RIGHT);
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    EXPECT_EQ(Screen->ActiveControl(), pages) << "the focus stays on the tab strip";
+    EXPECT_FALSE(edit->Focused());
+    for (uint16_t key : {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_UP, VK_DOWN}) gui::PressKey(pages, key);
+    EXPECT_EQ(pages->ActivePage(), sheets[2]) << "every arrow switches again: 2, 0, 2, 1, 2";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "enter Second"), 0) << "no page is entered by the arrows";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "change Second"), 2);
+}
+
+TEST_F(PageControlTest, HotTabFollowsThePointerFromAPageControlOntoATab) {
+    pages->SetHotTrack(true);
+    auto* panel = Add<TPanel>(sheets[0], 0, 0, 100, 60);
+    // A hot tab's caption is drawn in the highlight colour (navy): look for its blue ink.
+    auto highlighted = [this](TTabSheet* sheet) {
+        TRect r = pages->TabRect(sheet);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                TColor c = gui::PixelAt(pages, x, y);
+                if (int(GetBValue(c)) > int(GetRValue(c)) + 0x40) return true;
+            }
+        return false;
+    };
+    TRect tab = pages->TabRect(sheets[1]);
+    TPoint onTab{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2};
+    gui::MoveMouseTo(pages, onTab.X, onTab.Y);
+    EXPECT_TRUE(highlighted(sheets[1]));
+    gui::MoveMouseTo(panel, 10, 10);
+    EXPECT_FALSE(highlighted(sheets[1])) << "leaving the strip for the page clears the hot tab";
+    gui::MoveMouseTo(pages, onTab.X, onTab.Y);
+    EXPECT_TRUE(highlighted(sheets[1])) << "the leave the panel forwards must not clear the new hot tab";
+    EXPECT_FALSE(highlighted(sheets[2]));
 }
 
 TEST_F(PageControlTest, RemovingTheActivePageActivatesTheNext) {

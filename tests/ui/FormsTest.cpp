@@ -140,6 +140,47 @@ TEST_F(FormsTest, HintAppearsAfterHintPauseInTheHintColour) {
     EXPECT_FALSE(hint->Active());
 }
 
+TEST_F(FormsTest, ControlWithoutAHintShowsItsNearestParentsHint) {
+    auto* panel = new TPanel(form);
+    panel->SetBounds(10, 10, 200, 100);
+    panel->SetParent(form);
+    panel->SetHint("Line one\r\nLine two|Long help");
+    panel->SetShowHint(true);
+    auto* plain = new TPanel(form);  // no hint of its own, ShowHint taken from the panel
+    plain->SetBounds(10, 10, 60, 30);
+    plain->SetParent(panel);
+    auto* mute = new TPanel(form);  // shows no hints itself: the panel shows its hint over it
+    mute->SetBounds(80, 10, 60, 30);
+    mute->SetParent(panel);
+    mute->SetShowHint(false);
+    auto* own = new TPanel(form);
+    own->SetBounds(10, 50, 60, 30);
+    own->SetParent(panel);
+    own->SetHint("Own");
+    form->Show();
+    std::vector<String> longHints;
+    Application->SetOnHint([&](TObject*) { longHints.push_back(Application->Hint()); });
+    struct Case {
+        TControl* control;
+        const char* shown;
+        const char* longHint;
+    };
+    for (const Case& c : {Case{plain, "Line one\r\nLine two", "Long help"}, Case{mute, "Line one\r\nLine two", "Long help"},
+                          Case{own, "Own", "Own"}}) {
+        gui::MoveMouseOff();
+        gui::MoveMouseTo(c.control, 5, 5);
+        gui::AdvanceTime(Application->HintPause());
+        THintWindow* hint = Application->HintWindow();
+        ASSERT_TRUE(hint && hint->Active()) << c.shown;
+        EXPECT_EQ(hint->Caption(), c.shown);
+        EXPECT_EQ(Application->Hint(), c.longHint);
+    }
+    gui::MoveMouseOff();
+    EXPECT_EQ(Application->Hint(), "");
+    EXPECT_EQ(longHints, (std::vector<String>{"Long help", "", "Long help", "", "Own", ""}))
+        << "OnHint runs on every change of the long hint";
+}
+
 TEST_F(FormsTest, ExceptionInAHandlerReachesHandleExceptionAndTheLoopCarriesOn) {
     String shown;
     Application->SetOnException([&](TObject*, const Exception& e) { shown = e.Message(); });

@@ -1,8 +1,10 @@
 // The form-file tool: checks form files, prints their component trees, and turns BMP files into
 // the data blocks of bitmap properties.
+#include <dlfcn.h>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include "core/Palette.h"
 #include "core/TypInfo.h"
 #include "streaming/FormReader.h"
 
@@ -12,7 +14,9 @@ const char* const Usage =
     "Usage: kaform check FILE...            check syntax, classes and property names\n"
     "       kaform tree FILE                print the component tree\n"
     "       kaform bmp2hex [--picture] BMP  print the { hex } block of a bitmap property:\n"
-    "                                       Glyph.Data, or with --picture Picture.Data\n";
+    "                                       Glyph.Data, or with --picture Picture.Data\n"
+    "       kaform palette PACKAGE          load a compiled package (.bpl) and list the palette\n"
+    "                                       pages and classes it registers\n";
 
 String ReadFile(const String& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,9 +60,24 @@ int Check(int argc, char** argv) {
     return failures ? 1 : 0;
 }
 
+// Loads the package as the IDE does and lets it register its components.
+int Palette(const String& file) {
+    void* package = dlopen(file.find('/') == String::npos ? ("./" + file).c_str() : file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!package) throw Exception("cannot load package " + file + ": " + dlerror());
+    auto registerPackage = reinterpret_cast<void (*)()>(dlsym(package, PackageRegisterEntry));
+    if (!registerPackage) throw Exception(file + " is not a package: it has no " + PackageRegisterEntry);
+    registerPackage();
+    for (const TPalettePage& page : ComponentPalette()) {
+        std::cout << page.Name << "\n";
+        for (const String& name : page.Classes) std::cout << "  " << name << "\n";
+    }
+    return 0;
+}
+
 int Run(int argc, char** argv) {
     String command = argc > 1 ? argv[1] : "";
     if (command == "check" && argc > 2) return Check(argc, argv);
+    if (command == "palette" && argc == 3) return Palette(argv[2]);
     if (command == "tree" && argc == 3) {
         PrintTree(ParseForm(ReadFile(argv[2])), 0);
         return 0;

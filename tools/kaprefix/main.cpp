@@ -5,7 +5,12 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
 #include "platform/FileSys.h"
+#include "platform/Library.h"
+#include "platform/Process.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -25,6 +30,11 @@ const char* const Usage =
     "  delete KEY [VALUE]           a value, or a key with everything below it\n"
     "  import FILE                  apply a .reg file (- reads standard input)\n"
     "  export FILE [KEY]            write a key, or both hives, as a .reg file (- writes standard output)\n"
+    "  ide install [--without-update 1|2]\n"
+    "                               give the prefix the IDE the setup serves: its registry keys, its Help\n"
+    "                               folder and its command-line compiler dcc32 on the prefix's PATH;\n"
+    "                               --without-update leaves that update pack (and the later one) out\n"
+    "  ide remove                   take the IDE away again\n"
     "\n"
     "KEY is a full key name: HKEY_CURRENT_USER\\Software\\X or HKCU\\Software\\X (also HKLM, HKCR).\n"
     "VALUE \"\" or @ names the default value.\n";
@@ -204,6 +214,119 @@ void Export(const Args& args) {
     }
 }
 
+// ---- the IDE profile -------------------------------------------------------------------------
+
+const char* const IdeRoot = "C:\\Program Files\\Borland\\Delphi4";
+const char* const IdeKey = "Software\\Borland\\Delphi\\4.0";
+
+String IdeBin() { return String(IdeRoot) + "\\Bin"; }
+
+// The help configuration files the setup extends: the help system's link and index lines.
+const std::vector<std::pair<const char*, const char*>> IdeHelpFiles{
+    {"delphi4.cfg", ":Base delphi4.hlp\r\n:Title Delphi 4 Help\r\n:Index Delphi Reference=delphi4.hlp\r\n:Link vcl4.hlp\r\n"},
+    {"delphi4.cnt", ":Base delphi4.hlp>main\r\n:Title Delphi 4 Help\r\n:Include delphi4.ohc\r\n"},
+    {"delphi4.ohi", ":Index Delphi Reference=delphi4.hlp\r\n"},
+};
+
+std::vector<String> SplitPath(const String& value) {
+    std::vector<String> dirs;
+    for (size_t i = 0; i <= value.size();) {
+        size_t j = std::min(value.find(';', i), value.size());
+        if (j > i) dirs.push_back(value.substr(i, j - i));
+        i = j + 1;
+    }
+    return dirs;
+}
+
+String JoinPath(const std::vector<String>& dirs) {
+    String value;
+    for (const String& d : dirs) value += (value.empty() ? "" : ";") + d;
+    return value;
+}
+
+// Adds the IDE's Bin folder to the prefix's own PATH, or takes it out.
+void ChangePrefixPath(bool add) {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKey(EnvironmentKey, true)) throw TToolError{"cannot open the environment key"};
+    std::vector<String> dirs = SplitPath(reg.ValueExists("Path") ? reg.ReadString("Path") : String());
+    dirs.erase(std::remove_if(dirs.begin(), dirs.end(), [](const String& d) { return SameText(d, IdeBin()); }), dirs.end());
+    if (add) dirs.push_back(IdeBin());
+    reg.WriteExpandString("Path", JoinPath(dirs));
+}
+
+void IdeInstall(const Args& args) {
+    int without = 0;
+    if (!args.empty()) {
+        if (args.size() != 2 || args[0] != "--without-update" || (args[1] != "1" && args[1] != "2"))
+            throw TToolError{"ide install takes --without-update 1 or --without-update 2"};
+        without = std::stoi(args[1]);
+    }
+    EnsurePrefix();
+    String compiler = ProgramFolder() + "dcc32";
+    if (access(compiler.c_str(), X_OK) != 0) throw TToolError{"dcc32 is not beside kaprefix (" + compiler + ")"};
+    for (const char* dir : {"\\Bin", "\\Help", "\\Lib"})
+        if (!ForceDirectories(String(IdeRoot) + dir)) throw TToolError{String("cannot create ") + IdeRoot + dir};
+    // A link, not a copy: the compiler keeps finding the libraries it was built with.
+    String bin = HostPath(IdeBin()) + "/dcc32";
+    unlink(bin.c_str());
+    if (symlink(compiler.c_str(), bin.c_str()) != 0) throw TToolError{"cannot write " + bin};
+    for (const auto& [name, text] : IdeHelpFiles) {
+        String file = HostPath(String(IdeRoot) + "\\Help\\" + name);
+        if (!FileExists(file)) WriteOutput(file, text);
+    }
+
+    TRegistry user;
+    if (!user.OpenKey(String(IdeKey) + "\\Library", true)) throw TToolError{"cannot write the IDE's keys"};
+    if (!user.ValueExists("Search Path")) user.WriteString("Search Path", String(IdeRoot) + "\\Lib");
+    user.CloseKey();
+    user.CreateKey(String(IdeKey) + "\\Known Packages");
+    TRegistry machine;
+    machine.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!machine.OpenKey(IdeKey, true)) throw TToolError{"cannot write the IDE's keys"};
+    machine.WriteString("RootDir", IdeRoot);
+    machine.WriteString("Delphi 4", IdeBin() + "\\delphi32.exe");
+    for (int update = 1; update <= 2; ++update) {
+        String name = "Update #" + IntToStr(update) + " Installed";
+        if (without && update >= without) machine.DeleteValue(name);
+        else machine.WriteString(name, "TRUE");
+    }
+    ChangePrefixPath(true);
+    std::cout << "IDE installed in " << IdeRoot << "\n";
+}
+
+void IdeRemove(const Args&) {
+    EnsurePrefix();
+    ChangePrefixPath(false);
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        RegDeleteTreeA(root, IdeKey);
+        TRegistry reg;
+        reg.SetRootKey(root);
+        // The maker's keys go too once nothing else of theirs is left.
+        for (const char* parent : {"Software\\Borland\\Delphi", "Software\\Borland"}) {
+            if (!reg.OpenKey(parent, false)) break;
+            TStringList values;
+            reg.GetValueNames(&values);
+            bool empty = !reg.HasSubKeys() && values.Count() == 0;
+            reg.CloseKey();
+            if (empty) reg.DeleteKey(parent);
+        }
+    }
+    // remove_all takes links away without following them: the link to the compiler goes, the compiler stays.
+    String root = HostPath(IdeRoot);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    rmdir(HostPath("C:\\Program Files\\Borland").c_str());
+    std::cout << "IDE removed\n";
+}
+
+void Ide(const Args& args) {
+    Args rest(args.begin() + 1, args.end());
+    if (args[0] == "install") IdeInstall(rest);
+    else if (args[0] == "remove" && rest.empty()) IdeRemove(rest);
+    else throw TToolError{"ide takes install or remove"};
+}
+
 struct TCommand {
     size_t MinArgs, MaxArgs;
     std::function<void(const Args&)> Run;
@@ -212,7 +335,7 @@ struct TCommand {
 const std::map<String, TCommand> Commands{
     {"init", {0, 0, Init}},     {"folders", {0, 0, Folders}}, {"path", {1, 99, Path}},     {"winpath", {1, 99, WinPath}},
     {"query", {1, 2, Query}},   {"set", {4, 4, Set}},         {"delete", {1, 2, Delete}}, {"import", {1, 1, Import}},
-    {"export", {1, 2, Export}},
+    {"export", {1, 2, Export}}, {"ide", {1, 3, Ide}},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A small window of the framework: a ticking clock face, a swatch that follows the pointer and a
 // counter of clicks, to try the loop, timers, input and painting in a real window.
+#include <algorithm>
 #include <cmath>
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -17,20 +18,24 @@ public:
 protected:
     void Paint() override {
         TCanvas* c = Canvas();
-        TRect r = ClientRect();
+        String now = TimeToStr(Time());
+        // The digital time sits below the dial, so no hand ever sweeps across it.
+        int textHeight = c->TextHeight(now);
+        int diameter = std::max(std::min(Width(), Height() - textHeight - 4), 2);
+        TRect dial = Bounds((Width() - diameter) / 2, 0, diameter, diameter);
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(clWindow);
         c->Pen()->SetColor(clBtnShadow);
-        c->Ellipse(r);
+        c->Ellipse(dial);
         int h, m, s, ms;
         DecodeTime(Time(), h, m, s, ms);
-        int cx = r.Width() / 2, cy = r.Height() / 2;
+        int cx = dial.Left + diameter / 2, cy = dial.Top + diameter / 2, radius = diameter / 2;
         auto hand = [&](double turns, double length, TColor color, int width) {
             double a = turns * 2 * M_PI;
             c->Pen()->SetColor(color);
             c->Pen()->SetWidth(width);
             c->MoveTo(cx, cy);
-            c->LineTo(cx + int(std::sin(a) * length * cx), cy - int(std::cos(a) * length * cy));
+            c->LineTo(cx + int(std::sin(a) * length * radius), cy - int(std::cos(a) * length * radius));
         };
         hand((h % 12 + m / 60.0) / 12, 0.5, clWindowText, 3);
         hand((m + s / 60.0) / 60, 0.75, clWindowText, 2);
@@ -38,7 +43,7 @@ protected:
         c->Pen()->SetWidth(1);
         c->Brush()->SetStyle(bsClear);
         c->Font()->SetColor(clGrayText);
-        c->TextOut(cx - c->TextWidth(TimeToStr(Time())) / 2, cy + cy / 3, TimeToStr(Time()));
+        c->TextOut((Width() - c->TextWidth(now)) / 2, dial.Bottom + 4, now);
     }
 
 private:
@@ -60,7 +65,7 @@ protected:
         TRect face = DrawButtonFace(c, ClientRect(), pressed_, Focused());
         c->Brush()->SetStyle(bsClear);
         c->Font()->SetStyle(hover_ ? TFontStyles{fsBold} : TFontStyles{});
-        String text = "Clicked " + IntToStr(count_) + " times";
+        String text = "Clicked " + IntToStr(count_) + (count_ == 1 ? " time" : " times");
         c->DrawText(text, face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (Focused()) DrawFocusRect(c, Rect(face.Left + 3, face.Top + 3, face.Right - 3, face.Bottom - 3));
     }
@@ -108,7 +113,7 @@ public:
         SetClientWidth(360);
         SetClientHeight(240);
         auto* clock = new TClockFace(this);
-        clock->SetBounds(16, 16, 160, 160);
+        clock->SetBounds(16, 16, 160, 184);
         clock->SetParent(this);
         auto* counter = new TCounter(this);
         counter->SetBounds(196, 16, 148, 40);

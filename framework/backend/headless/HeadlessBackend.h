@@ -1,6 +1,7 @@
 // The headless backend: windows kept in memory, input injected by tests, time that runs virtually.
 #pragma once
 #include <deque>
+#include <map>
 #include "ui/Backend.h"
 
 // A clock that moves only when told: waits of the message loop jump straight to the next due timer.
@@ -23,9 +24,10 @@ public:
     ~THeadlessBackend() override;
     const char* Name() const override { return "headless"; }
 
-    void ShowWindow(TWinControl*) override {}
-    void UpdateWindow(TWinControl*) override {}
+    void ShowWindow(TWinControl* window) override { TitleChanged(window); }
+    void UpdateWindow(TWinControl* window) override { TitleChanged(window); }
     void HideWindow(TWinControl*) override {}
+    void TitleChanged(TWinControl* window) override { titles_[window] = WindowTitle(window); }
     void Present(TWinControl*, const TRect&) override { ++presents_; }
     bool WaitEvent(TInputEvent& event, int64_t timeoutMs) override;
     void FlashWindow(TWinControl* window, bool invert) override;
@@ -42,11 +44,17 @@ public:
     int Presents() const { return presents_; }
     int Beeps() const { return beeps_; }
     int Flashes(TWinControl* window) const;
+    // The last title handed to a window through TitleChanged ("" when none was).
+    String Title(TWinControl* window) const {
+        auto it = titles_.find(window);
+        return it == titles_.end() ? String() : it->second;
+    }
 
 private:
     TVirtualClock clock_;
     std::deque<TInputEvent> queue_;
     std::vector<std::pair<TWinControl*, bool>> flashes_;
+    std::map<TWinControl*, String> titles_;
     TPoint screen_{1024, 768};
     TCursor cursor_ = crDefault;
     int presents_ = 0;

@@ -96,12 +96,27 @@ bool IsFramed(TWinControl* w) {
     return form && form->ClientOffset().Y > form->ClientOffset().X;
 }
 
+TFormBorderStyle BorderOf(TWinControl* w) {
+    auto* form = dynamic_cast<TCustomForm*>(w);
+    return form ? form->BorderStyle() : bsNone;
+}
+
+// Single, dialog and tool-window borders cannot be dragged: such a window keeps its size.
+bool IsFixedSize(TWinControl* w) {
+    TFormBorderStyle b = BorderOf(w);
+    return b == bsSingle || b == bsDialog || b == bsToolWindow;
+}
+
 class TSdlBackend : public TBackend {
 public:
     TSdlBackend() {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EOutOfResources(String("Cannot open the display: ") + SDL_GetError());
+        // X's own framebuffer: a texture framebuffer remakes each window for its renderer on the
+        // first drawing, and the new window would lose the type given at creation.
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && String(driver) == "x11")
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         wakeEvent_ = SDL_RegisterEvents(1);
         SDL_StartTextInput();
     }
@@ -115,11 +130,16 @@ public:
     void ShowWindow(TWinControl* w) override {
         SDL_Window* win = WindowOf(w);
         if (!win) {
-            Uint32 flags = SDL_WINDOW_HIDDEN | (IsFramed(w) ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS);
+            Uint32 flags = SDL_WINDOW_HIDDEN | (!IsFramed(w) ? SDL_WINDOW_BORDERLESS : IsFixedSize(w) ? 0 : SDL_WINDOW_RESIZABLE);
             if (!IsFramed(w) && !dynamic_cast<TCustomForm*>(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+            if (BorderOf(w) == bsToolWindow || BorderOf(w) == bsSizeToolWin) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
             TRect area = ClientArea(w);
+            // The window type is read once, when the window is made; window managers give a dialog
+            // neither a minimise nor a maximise button.
+            if (BorderOf(w) == bsDialog) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
             win = SDL_CreateWindow(w->Caption().c_str(), w->Left() + area.Left, w->Top() + area.Top,
                                    std::max(area.Width(), 1), std::max(area.Height(), 1), flags);
+            SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
             if (!win) throw EOutOfResources(String("Cannot create a window: ") + SDL_GetError());
             windows_[w] = win;
         }
@@ -132,19 +152,36 @@ public:
         SDL_Window* win = WindowOf(w);
         if (!win) return;
         auto* form = dynamic_cast<TCustomForm*>(w);
-        String title = form && form == Application->MainForm() && !Application->Title().empty() && w->Caption().empty()
-                           ? Application->Title() : w->Caption();
-        SDL_SetWindowTitle(win, CodePageToUtf8(title).c_str());
+        TitleChanged(w);
         bool framed = IsFramed(w);
         SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(win, form && form->FormStyle() != fsStayOnTop ? SDL_FALSE : SDL_TRUE);
+        // A modal form stays above stay-on-top windows while it runs.
+        bool onTop = !form || form->FormStyle() == fsStayOnTop || form->Modal();
+        SDL_SetWindowAlwaysOnTop(win, onTop ? SDL_TRUE : SDL_FALSE);
         bool fullScreen = form && !framed && form->WindowState() == wsMaximized;
         SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        bool fixed = framed && IsFixedSize(w);
+        SDL_SetWindowResizable(win, framed && !fixed ? SDL_TRUE : SDL_FALSE);
         if (!fullScreen) {
             TRect area = ClientArea(w);
+            int width = std::max(area.Width(), 1), height = std::max(area.Height(), 1);
             SDL_SetWindowPosition(win, w->Left() + area.Left, w->Top() + area.Top);
-            SDL_SetWindowSize(win, std::max(area.Width(), 1), std::max(area.Height(), 1));
+            // A fixed window's minimum and maximum are its size, which tells the window manager to
+            // offer neither resizing nor maximising; the limits are lowered first so they never cross.
+            constexpr int kUnlimited = 16384;
+            int maxWidth = 0, maxHeight = 0;
+            SDL_GetWindowMaximumSize(win, &maxWidth, &maxHeight);
+            if (fixed || (maxWidth > 0 && maxWidth < kUnlimited)) {
+                SDL_SetWindowMinimumSize(win, 1, 1);
+                SDL_SetWindowMaximumSize(win, fixed ? width : kUnlimited, fixed ? height : kUnlimited);
+                if (fixed) SDL_SetWindowMinimumSize(win, width, height);
+            }
+            SDL_SetWindowSize(win, width, height);
         }
+    }
+
+    void TitleChanged(TWinControl* w) override {
+        if (SDL_Window* win = WindowOf(w)) SDL_SetWindowTitle(win, CodePageToUtf8(WindowTitle(w)).c_str());
     }
 
     // Hidden windows are kept for their next showing: destroying the window that has the keyboard

@@ -1,0 +1,56 @@
+# Lays out the files of one of the setup's archives in a folder, from which MakeZip writes the archive.
+# cmake -DPART=<name> -DSTAGE=<folder> -DINSTALL=<installed pack> -DLIBDIR=<lib dir name> -DSOURCE=<archives>
+#       -DREPO=<repository> -DBITMAPS=<pack bitmaps> -DGENERATED=<generated files> -DSLIDERS=<slider skins>
+#       -DSHOWCASE=<program> -DUNINSTALL=<program> -DSTRIP=<strip> -P Stage.cmake
+file(REMOVE_RECURSE ${STAGE})
+file(MAKE_DIRECTORY ${STAGE})
+
+# The pack's libraries, which the programs of an archive find beside themselves once extracted.
+function(stage_libraries dest)
+  file(GLOB libraries ${INSTALL}/${LIBDIR}/libka_*.so)
+  file(COPY ${libraries} DESTINATION ${STAGE}/${dest})
+endfunction()
+
+# A program of the build, made to look for its libraries relative to itself instead of in the build tree.
+function(stage_program source dest rpath)
+  get_filename_component(dir ${STAGE}/${dest} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${source} ${STAGE}/${dest})
+  file(RPATH_SET FILE ${STAGE}/${dest} NEW_RPATH "${rpath}")
+  if(STRIP)
+    execute_process(COMMAND ${STRIP} ${STAGE}/${dest} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endfunction()
+
+if(PART STREQUAL "PART1_4")
+  file(COPY ${SOURCE}/package/TarNix.dpk ${SOURCE}/package/KAMain.h ${GENERATED}/KAMain.cpp
+            ${SOURCE}/text/License.txt ${SOURCE}/text/Readme.txt ${SOURCE}/text/tarnix.url DESTINATION ${STAGE})
+  file(GLOB bitmaps ${BITMAPS}/*.bmp)
+  file(COPY ${bitmaps} DESTINATION ${STAGE}/Resources)
+  stage_program(${UNINSTALL} Uninstall.exe "$ORIGIN/lib")
+  stage_libraries(lib)
+elseif(PART STREQUAL "PART1")
+  file(COPY ${INSTALL}/include DESTINATION ${STAGE})
+  file(COPY ${INSTALL}/${LIBDIR}/ DESTINATION ${STAGE}/lib PATTERN pkgconfig EXCLUDE)
+  file(GLOB forms ${REPO}/pack/*.dfm)
+  if(forms)
+    file(COPY ${forms} DESTINATION ${STAGE}/include/kapack)
+  endif()
+  file(COPY ${BITMAPS}/WINAMP1.bmp ${BITMAPS}/COLORS.bmp DESTINATION ${STAGE}/Datas)
+elseif(PART STREQUAL "PART2")
+  file(COPY ${GENERATED}/TARNIX.HLP ${GENERATED}/TarNix.cnt DESTINATION ${STAGE})
+elseif(PART STREQUAL "PART3")
+  stage_program(${SHOWCASE} Demo/showcase "$ORIGIN/../lib")
+  stage_libraries(lib)
+  file(GLOB demo ${REPO}/Demo/*.cpp ${REPO}/Demo/*.h ${REPO}/Demo/*.dfm)
+  file(COPY ${demo} ${SOURCE}/demo/CMakeLists.txt DESTINATION ${STAGE}/Demo)
+elseif(PART STREQUAL "PART4")
+  file(COPY ${SOURCE}/package/KAThird.h ${SOURCE}/package/KAThird.cpp DESTINATION ${STAGE})
+elseif(PART STREQUAL "PART5")
+  file(GLOB tips ${SOURCE}/tips/*.tem)
+  file(COPY ${tips} DESTINATION ${STAGE}/Datas)
+elseif(PART STREQUAL "PART6")
+  file(COPY ${SLIDERS}/ DESTINATION ${STAGE}/Images/Sliders)
+else()
+  message(FATAL_ERROR "Stage.cmake: no archive named ${PART}")
+endif()

@@ -1,0 +1,7 @@
+// KAMain: the package's register unit.
+#pragma once
+
+namespace KAMain {
+// Puts the pack's components on their palette pages.
+void Register();
+}  // namespace KAMain

@@ -1,0 +1,140 @@
+// Real windows on a private X server: what the window manager learns of a form's border.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include "XWindowFacts.h"
+#include "ui/Forms.h"
+
+extern char** environ;
+
+// libdbus, which SDL opens, keeps a buffer for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+// An X server of the test's own, on a display number it picks itself; nothing when Xvfb is missing.
+// It must not reset when its last client goes: SDL's probe of the display is such a client.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        String fd = IntToStr(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // The server writes its display number, then a line break, once it takes connections; it
+        // ends itself when the pipe closes before the line is whole.
+        String line;
+        char c;
+        while (pid_ > 0 && line.find('\n') == String::npos && read(fds[0], &c, 1) == 1) line += c;
+        close(fds[0]);
+        if (line.find('\n') != String::npos) display_ = ":" + Trim(line);
+    }
+    ~XServer() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const String& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    String display_;
+};
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new XServer;
+        if (server_->Display().empty()) return;
+        setenv("DISPLAY", server_->Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        SetBackend(CreateBackend("sdl"));
+        Application->ResetState();
+    }
+    static void TearDownTestSuite() {
+        SetBackend(CreateBackend("headless"));
+        delete server_;
+    }
+    void SetUp() override {
+        if (server_->Display().empty()) GTEST_SKIP() << "no Xvfb to open windows on";
+    }
+
+    // The real window showing a form: the one SDL made with the form's title.
+    static SDL_Window* WindowOf(TCustomForm* form) {
+        for (Uint32 id = 1; id < 256; ++id)
+            if (SDL_Window* win = SDL_GetWindowFromID(id); win && form->Caption() == SDL_GetWindowTitle(win)) return win;
+        return nullptr;
+    }
+
+    static XServer* server_;
+};
+
+XServer* SdlWindowTest::server_ = nullptr;
+
+struct BorderCase {
+    TFormBorderStyle border;
+    bool resizable;
+    const char* windowType;
+};
+
+TEST_F(SdlWindowTest, OnlySizeableBordersMakeResizableWindowsAndADialogIsTypedAsOne) {
+    const BorderCase cases[] = {{bsDialog, false, "_NET_WM_WINDOW_TYPE_DIALOG"},
+                                {bsSingle, false, "_NET_WM_WINDOW_TYPE_NORMAL"},
+                                {bsToolWindow, false, "_NET_WM_WINDOW_TYPE_UTILITY"},
+                                {bsSizeable, true, "_NET_WM_WINDOW_TYPE_NORMAL"},
+                                {bsSizeToolWin, true, "_NET_WM_WINDOW_TYPE_UTILITY"}};
+    for (const BorderCase& c : cases) {
+        SCOPED_TRACE(c.windowType + String(c.resizable ? " resizable" : " fixed"));
+        auto* form = new TForm(nullptr);
+        form->SetCaption("Border " + IntToStr(c.border));
+        form->SetBorderStyle(c.border);
+        form->SetBounds(40, 40, 300, 200);
+        form->Show();
+        Application->ProcessMessages();
+        SDL_Window* win = WindowOf(form);
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ((SDL_GetWindowFlags(win) & SDL_WINDOW_RESIZABLE) != 0, c.resizable);
+
+        // What the window manager reads: the size hints and the window type.
+        XWindowFacts facts = ReadXWindowFacts(win);
+        ASSERT_TRUE(facts.read);
+        EXPECT_EQ(facts.pinned, !c.resizable);
+        if (facts.pinned) {
+            EXPECT_EQ(facts.minWidth, form->ClientWidth());
+            EXPECT_EQ(facts.minHeight, form->ClientHeight());
+        }
+        EXPECT_EQ(facts.windowType, c.windowType);
+
+        if (!c.resizable) {
+            // A size set by the program moves both limits with it.
+            form->SetClientWidth(360);
+            Application->ProcessMessages();
+            int minW = 0, minH = 0, maxW = 0, maxH = 0;
+            SDL_GetWindowMinimumSize(win, &minW, &minH);
+            SDL_GetWindowMaximumSize(win, &maxW, &maxH);
+            EXPECT_EQ(minW, 360);
+            EXPECT_EQ(maxW, 360);
+            EXPECT_EQ(minH, maxH);
+            form->SetBorderStyle(bsSizeable);
+            Application->ProcessMessages();
+            EXPECT_TRUE(SDL_GetWindowFlags(win) & SDL_WINDOW_RESIZABLE) << "a border made sizeable later frees the size";
+            SDL_GetWindowMaximumSize(win, &maxW, &maxH);
+            EXPECT_GT(maxW, 360);
+        }
+        delete form;
+    }
+}
+
+}  // namespace

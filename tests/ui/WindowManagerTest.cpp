@@ -1,0 +1,184 @@
+// Top-level windows: drawing of hidden controls, the screen device context, captions, modal z-order.
+#include <gtest/gtest.h>
+#include "graphics/Gdi.h"
+#include "testing/GuiDriver.h"
+#include "ui/ComCtrls.h"
+#include "ui/ExtCtrls.h"
+#include "ui/StdCtrls.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+// Draws a colour over its whole canvas when told, outside painting (as a timer would), and counts
+// its paints.
+class Splash : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    void DrawNow(TColor color) {
+        Canvas()->Brush()->SetColor(color);
+        Canvas()->FillRect(Rect(-50, -50, 1000, 1000));
+    }
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        TCustomControl::Paint();
+    }
+};
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui::Reset();
+        form = new TForm(nullptr);
+        form->SetBounds(50, 50, 300, 200);
+    }
+    void TearDown() override {
+        Application->SetTitle("");
+        Application->SetMainForm(nullptr);
+        delete form;
+    }
+    TForm* form;
+};
+
+TEST_F(WindowManagerTest, ControlThatIsNotShowingDrawsNothing) {
+    auto* pages = new TPageControl(form);
+    pages->SetParent(form);
+    pages->SetAlign(alClient);
+    auto* shown = new TTabSheet(form);
+    shown->SetPageControl(pages);
+    auto* hidden = new TTabSheet(form);
+    hidden->SetPageControl(pages);
+    auto* onHidden = new Splash(form);
+    onHidden->SetParent(hidden);
+    onHidden->SetAlign(alClient);
+    auto* invisible = new Splash(form);
+    invisible->SetParent(shown);
+    invisible->SetBounds(0, 0, 50, 50);
+    invisible->SetVisible(false);
+    pages->SetActivePage(shown);
+    form->Show();
+    gui::Settle();
+    TColor before = gui::PixelAt(shown, 10, 10);
+    ASSERT_NE(before, TColor(clRed));
+
+    onHidden->DrawNow(clRed);
+    invisible->DrawNow(clRed);
+    EXPECT_PIXEL(shown, 10, 10, before) << "a page that is not shown, or a hidden control, leaves the shown page alone";
+
+    pages->SetActivePage(hidden);
+    gui::Settle();
+    onHidden->DrawNow(clRed);
+    EXPECT_PIXEL(onHidden, 10, 10, clRed) << "once its page shows, it draws";
+}
+
+TEST_F(WindowManagerTest, ScreenContextShowsOurWindowsOverTheDesktop) {
+    auto* red = new Splash(form);
+    red->SetParent(form);
+    red->SetBounds(0, 0, 40, 40);
+    red->SetColor(clRed);
+    form->Show();
+    gui::Settle();
+    TPoint at = red->ClientToScreen({5, 5});
+
+    HDC screen = GetDC(nullptr);
+    TCanvas* canvas = TCanvas::FromHandle(screen);
+    EXPECT_EQ(canvas->Pixels(at.X, at.Y), clRed);
+    EXPECT_EQ(canvas->Pixels(2, 2), clTeal) << "the desktop where no window is";
+
+    // A zoom copies a small rectangle again and again; it follows what the windows show.
+    red->SetColor(clLime);
+    gui::Settle();
+    auto zoom = std::make_unique<TBitmap>();
+    zoom->SetSize(8, 8);
+    BitBlt(zoom->Canvas()->Handle(), 0, 0, 8, 8, screen, at.X - 4, at.Y - 4, SRCCOPY);
+    EXPECT_EQ(zoom->Canvas()->Pixels(4, 4), clLime);
+    form->SetLeft(form->Left() + 200);
+    gui::Settle();
+    BitBlt(zoom->Canvas()->Handle(), 0, 0, 8, 8, screen, at.X - 4, at.Y - 4, SRCCOPY);
+    EXPECT_NE(zoom->Canvas()->Pixels(4, 4), TColor(clLime)) << "the window moved away";
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(WindowManagerTest, CaptionChangeRepaintsTheTitleBarAloneAndRetitlesTheWindow) {
+    auto* client = new Splash(form);
+    client->SetParent(form);
+    client->SetAlign(alClient);
+    form->SetCaption("One");
+    form->Show();
+    gui::Settle();
+    int paints = client->paints;
+    EXPECT_EQ(gui::Headless().Title(form), "One");
+
+    for (int second = 0; second < 3; ++second) form->SetCaption("Tick " + IntToStr(second));
+    gui::Settle();
+    EXPECT_EQ(client->paints, paints) << "the client area is not repainted";
+    EXPECT_EQ(gui::Headless().Title(form), "Tick 2");
+
+    // The caption bar shows the new text: it differs from how it looked with another caption.
+    TSurface* surface = WindowManager().Surface(form);
+    auto captionPixels = [&] {
+        std::vector<uint32_t> row;
+        for (int x = 0; x < form->Width(); ++x) row.push_back(surface->Pixel(x, 4 + kCaptionHeight / 2));
+        return row;
+    };
+    auto tick = captionPixels();
+    form->SetCaption("Other text");
+    gui::Settle();
+    EXPECT_NE(captionPixels(), tick);
+
+    // The main form without a caption shows the application's title, which follows it.
+    form->SetCaption("");
+    Application->SetMainForm(form);
+    Application->SetTitle("Program");
+    EXPECT_EQ(gui::Headless().Title(form), "Program");
+    Application->SetTitle("Program 2");
+    EXPECT_EQ(gui::Headless().Title(form), "Program 2");
+}
+
+TEST_F(WindowManagerTest, ModalFormGoesAboveStayOnTopWindowsWhichTakeNoInputMeanwhile) {
+    form->SetFormStyle(fsStayOnTop);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(10, 10, 80, 25);
+    int clicks = 0;
+    button->SetOnClick([&](TObject*) { ++clicks; });
+    auto* plain = new TForm(nullptr);
+    plain->SetBounds(0, 0, 500, 400);
+    form->Show();
+    plain->Show();
+
+    auto* dialog = new TForm(nullptr);
+    dialog->SetBounds(400, 300, 200, 100);
+    auto* dialogEdit = new TEdit(dialog);
+    dialogEdit->SetParent(dialog);
+    bool checked = false;
+    gui::AnswerModal([&](TCustomForm* f) {
+        const auto& shown = WindowManager().ShownWindows();
+        EXPECT_EQ(shown.back(), f) << "above the stay-on-top form";
+        gui::Click(button);
+        EXPECT_EQ(clicks, 0) << "the stay-on-top form's button is dead while the dialog runs";
+        gui::PressKey(button, VK_SPACE);
+        EXPECT_EQ(clicks, 0);
+        gui::TypeText(dialogEdit, "ok");
+        EXPECT_EQ(dialogEdit->Text(), "ok") << "the dialog takes keys";
+        // A message box the dialog opens goes above the dialog and answers.
+        gui::AnswerModal([](TCustomForm* box) {
+            EXPECT_EQ(WindowManager().ShownWindows().back(), box);
+            box->SetModalResult(mrOk);
+        });
+        Application->MessageBox("Sure?", "Question", MB_OK);
+        checked = true;
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(WindowManager().ShownWindows().back(), form) << "stay-on-top again once the dialog is gone";
+    gui::Click(button);
+    EXPECT_EQ(clicks, 1);
+    delete dialog;
+    delete plain;
+}
+
+}  // namespace
