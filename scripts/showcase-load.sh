@@ -42,8 +42,9 @@ kill -0 "$APID" 2>/dev/null || { echo "the showcase did not start:" >&2; cat "$W
 if [ "$PAGE" != 1 ]; then
   command -v xdotool >/dev/null || { echo "xdotool is needed to change pages" >&2; exit 1; }
   WID=$(xdotool search --sync --onlyvisible --pid "$APID" | head -1)
-  # Tabs are about 75 pixels wide from the left edge of the client area, 20 high.
-  xdotool mousemove --window "$WID" $((8 + (PAGE - 1) * 75 + 30)) 10 click 1
+  # A click on the first tab gives the page control the focus; Ctrl+Tab then steps through the pages.
+  xdotool mousemove --window "$WID" 20 10 click 1
+  for _ in $(seq $((PAGE - 1))); do xdotool key --window "$WID" ctrl+Tab; sleep 0.2; done
   # The pointer leaves the window, so no hover effect stays on.
   xdotool mousemove 1020 760
   sleep 1
