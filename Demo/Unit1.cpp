@@ -1,7 +1,9 @@
-// Unit1.
+// Unit1: the demonstration window; everything on it comes from its form file.
 #include "Unit1.h"
 
 TForm1* Form1 = nullptr;
+
+void TForm1::TabSheet5Enter(TObject*) { KAAppearingLabel1->Appear(); }
 
 namespace {
 const bool registered = RegisterClass<TForm1, TForm>()
@@ -24,9 +26,41 @@ const bool registered = RegisterClass<TForm1, TForm>()
                             .Field("KASpeedButton1", &TForm1::KASpeedButton1)
                             .Field("KABitBtn1", &TForm1::KABitBtn1)
                             .Field("KAStaticText1", &TForm1::KAStaticText1)
+                            .Field("TabSheet3", &TForm1::TabSheet3)
+                            .Field("KAStartMenuBtn1", &TForm1::KAStartMenuBtn1)
+                            .Field("KARecentMenuBtn1", &TForm1::KARecentMenuBtn1)
+                            .Field("KAControlPanel1", &TForm1::KAControlPanel1)
+                            .Field("KAClock1", &TForm1::KAClock1)
+                            .Field("KAGammaPanel1", &TForm1::KAGammaPanel1)
+                            .Field("KASlider1", &TForm1::KASlider1)
+                            .Field("KAGradientCaption1", &TForm1::KAGradientCaption1)
+                            .Field("KAZoom1", &TForm1::KAZoom1)
                             .Field("TabSheet4", &TForm1::TabSheet4)
                             .Field("KAGradient1", &TForm1::KAGradient1)
                             .Field("TabSheet5", &TForm1::TabSheet5)
+                            .Field("KAScrollingLabel1", &TForm1::KAScrollingLabel1)
+                            .Field("KABlinkingLabel1", &TForm1::KABlinkingLabel1)
+                            .Field("KAHotLink1", &TForm1::KAHotLink1)
+                            .Field("KAMailTo1", &TForm1::KAMailTo1)
+                            .Field("KAReversedLabel1", &TForm1::KAReversedLabel1)
                             .Field("KAWinampLabel1", &TForm1::KAWinampLabel1)
+                            .Field("KABouncingLabel1", &TForm1::KABouncingLabel1)
+                            .Field("KAAppearingLabel1", &TForm1::KAAppearingLabel1)
+                            .Field("TabSheet6", &TForm1::TabSheet6)
+                            .Field("KAStarfield1", &TForm1::KAStarfield1)
+                            .Field("KACreatedWith1", &TForm1::KACreatedWith1)
+                            .Field("KAImageRotate1", &TForm1::KAImageRotate1)
+                            .Field("TabSheet7", &TForm1::TabSheet7)
+                            .Field("KAFilenameBox1", &TForm1::KAFilenameBox1)
+                            .Field("KADirectoryBox1", &TForm1::KADirectoryBox1)
+                            .Field("KAImageBox1", &TForm1::KAImageBox1)
+                            .Field("KAButtonBox1", &TForm1::KAButtonBox1)
+                            .Field("KAIpBox1", &TForm1::KAIpBox1)
+                            .Field("KAFloatEdit1", &TForm1::KAFloatEdit1)
+                            .Field("KACalculatorBox1", &TForm1::KACalculatorBox1)
+                            .Field("KAAnimtitle1", &TForm1::KAAnimtitle1)
+                            .Field("KAFlashForm1", &TForm1::KAFlashForm1)
+                            .Field("KAFlashApplication1", &TForm1::KAFlashApplication1)
+                            .Method("TabSheet5Enter", &TForm1::TabSheet5Enter)
                             .Done();
 }

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs the showcase in a real window on a virtual X server, with every animation running, and reports
+# its share of one core and its resident memory over a stretch of real time.
+# Usage: scripts/showcase-load.sh [SECONDS] [PAGE] [SCREENSHOT.png]
+#   SECONDS     how long to measure (default 30)
+#   PAGE        the tab to click first, 1 to 7 (default 1, the page shown at start)
+#   SCREENSHOT  where to save a picture of the virtual screen at the end
+# Needs Xvfb and, to change pages or take the picture, xdotool and ImageMagick's import.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+DURATION=${1:-30}
+PAGE=${2:-1}
+SHOT=${3:-}
+BIN=${SHOWCASE:-build/Demo/showcase}
+[ -x "$BIN" ] || { echo "no $BIN: build first (scripts/build.sh)" >&2; exit 1; }
+
+WORK=$(mktemp -d)
+XPID=""
+APID=""
+cleanup() {
+  [ -n "$APID" ] && kill "$APID" 2>/dev/null || true
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display number nobody uses.
+DISPLAY_NUMBER=99
+while [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] || [ -e "/tmp/.X$DISPLAY_NUMBER-lock" ]; do
+  DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
+done
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XPID=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break; sleep 0.1; done
+export DISPLAY=":$DISPLAY_NUMBER"
+
+KA_BACKEND=sdl SDL_VIDEODRIVER=x11 "$BIN" --prefix "$WORK/prefix" >"$WORK/showcase.log" 2>&1 &
+APID=$!
+sleep 3
+kill -0 "$APID" 2>/dev/null || { echo "the showcase did not start:" >&2; cat "$WORK/showcase.log" >&2; exit 1; }
+
+if [ "$PAGE" != 1 ]; then
+  command -v xdotool >/dev/null || { echo "xdotool is needed to change pages" >&2; exit 1; }
+  WID=$(xdotool search --sync --onlyvisible --pid "$APID" | head -1)
+  # A click on the first tab gives the page control the focus; Ctrl+Tab then steps through the pages.
+  xdotool mousemove --window "$WID" 20 10 click 1
+  for _ in $(seq $((PAGE - 1))); do xdotool key --window "$WID" ctrl+Tab; sleep 0.2; done
+  # The pointer leaves the window, so no hover effect stays on.
+  xdotool mousemove 1020 760
+  sleep 1
+fi
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$APID/stat"; }
+HZ=$(getconf CLK_TCK)
+START_TICKS=$(ticks)
+START_NS=$(date +%s%N)
+sleep "$DURATION"
+END_TICKS=$(ticks)
+END_NS=$(date +%s%N)
+RSS=$(awk '/^VmRSS/ { print $2 }' "/proc/$APID/status")
+HWM=$(awk '/^VmHWM/ { print $2 }' "/proc/$APID/status")
+[ -n "$SHOT" ] && import -window root "$SHOT"
+
+awk -v t="$((END_TICKS - START_TICKS))" -v hz="$HZ" -v ns="$((END_NS - START_NS))" -v rss="$RSS" -v hwm="$HWM" \
+    -v page="$PAGE" 'BEGIN {
+  cpu = t / hz; wall = ns / 1e9;
+  printf "page %s: %.2f s of processor time in %.1f s: %.2f %% of one core\n", page, cpu, wall, 100 * cpu / wall;
+  printf "resident memory %.1f MiB (peak %.1f MiB)\n", rss / 1024, hwm / 1024;
+}'
