@@ -430,6 +430,8 @@ public:
 
     // Whether DeleteDirectory would take folder on.
     static bool DeletableFolder(const String& folder);
+    // Whether no part of path, the last one included, is a link: what lies below it is where it says.
+    static bool LinkFreePath(const String& path);
 
     TFormUnin* PageForm() const { return FForm; }
     void Notification(TComponent* component, TOperation operation) override;

@@ -34,14 +34,15 @@ bool HasDotPart(const String& path) {
     return false;
 }
 
-// Whether a folder on the way from the drive root to path (path itself left out) is a link: deleting
-// below it would reach whatever the link points at.
-bool LinkOnTheWay(const String& path) {
+// Whether a folder on the way from the drive root to path (path itself left out unless withLast) is a
+// link: deleting below it would reach whatever the link points at.
+bool LinkOnTheWay(const String& path, bool withLast = false) {
     fs::path root = HostPath(path.substr(0, 3));
     fs::path host = HostPath(ExcludeTrailingBackslash(path));
     fs::path at = root;
-    std::vector<fs::path> parts(host.lexically_relative(root).begin(), host.lexically_relative(root).end());
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    fs::path relative = host.lexically_relative(root);
+    std::vector<fs::path> parts(relative.begin(), relative.end());
+    for (size_t i = 0; i + (withLast ? 0 : 1) < parts.size(); ++i) {
         at /= parts[i];
         struct stat st {};
         if (lstat(at.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
@@ -153,6 +154,10 @@ void TKAUnInstaller::RemoveUninstall(const String& name) { DeleteUninstallEntry(
 
 bool TKAUnInstaller::DeletableFolder(const String& folder) {
     return IsAbsoluteWindowsPath(folder) && !HasDotPart(folder) && !LinkOnTheWay(folder) && !IsProtectedFolder(folder);
+}
+
+bool TKAUnInstaller::LinkFreePath(const String& path) {
+    return IsAbsoluteWindowsPath(path) && !LinkOnTheWay(path, true);
 }
 
 bool TKAUnInstaller::Pump() {

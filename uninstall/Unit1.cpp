@@ -118,8 +118,9 @@ String TForm1::GroupFolder(TRegistry& pack) {
 
 void TForm1::RemoveHelp(TRegistry& pack) {
     String help = pack.ReadString("dirhelp");
-    // Without a folder the names would be taken in whatever folder the program happens to run in.
-    if (!IsPlainAbsolutePath(help)) return;
+    // Without a folder the names would be taken in whatever folder the program happens to run in, and
+    // through a link they would be another folder's files.
+    if (!IsPlainAbsolutePath(help) || !TKAUnInstaller::LinkFreePath(help)) return;
     try {
         for (const char* name : HelpFiles) DeleteFile(help + name);
     } catch (const std::exception&) {
@@ -130,7 +131,8 @@ void TForm1::RemoveHelp(TRegistry& pack) {
 }
 
 bool TForm1::RemoveManifestEntries(const String& dir, const String& helpDir, const String& groupDir) {
-    if (!IsPlainAbsolutePath(dir)) return false;
+    // An installation folder that is a link goes as a link: nothing is read or deleted through it.
+    if (!IsPlainAbsolutePath(dir) || !TKAUnInstaller::LinkFreePath(dir)) return false;
     String manifestFile = IncludeTrailingBackslash(dir) + ManifestName;
     TSetupManifest manifest;
     if (!ReadSetupManifest(manifestFile, manifest)) return false;
@@ -139,7 +141,8 @@ bool TForm1::RemoveManifestEntries(const String& dir, const String& helpDir, con
     // The pack's own folders; an entry anywhere else is not the pack's, whatever the manifest says.
     std::vector<String> roots;
     for (const String& root : {dir, helpDir, groupDir})
-        if (IsPlainAbsolutePath(root) && TKAUnInstaller::DeletableFolder(root)) roots.push_back(root);
+        if (IsPlainAbsolutePath(root) && TKAUnInstaller::DeletableFolder(root) && TKAUnInstaller::LinkFreePath(root))
+            roots.push_back(root);
     auto inRoots = [&](const String& path) {
         return std::any_of(roots.begin(), roots.end(), [&](const String& root) { return IsWithin(path, root); });
     };
@@ -147,7 +150,9 @@ bool TForm1::RemoveManifestEntries(const String& dir, const String& helpDir, con
     auto deletableFolder = [&](const String& folder) {
         auto it = deletableFolders.find(FolderKey(folder));
         if (it == deletableFolders.end())
-            it = deletableFolders.emplace(FolderKey(folder), TKAUnInstaller::DeletableFolder(folder)).first;
+            it = deletableFolders
+                     .emplace(FolderKey(folder), TKAUnInstaller::DeletableFolder(folder) && TKAUnInstaller::LinkFreePath(folder))
+                     .first;
         return it->second;
     };
 
@@ -204,15 +209,22 @@ void TForm1::KAUnInstaller1FinishClick(TObject*) {
     pack.CloseKey();
     pack.OpenKey(PackParentKey, true);
     pack.DeleteKey("KAPack");
-
-    pack.CloseKey();
-    pack.OpenKey(KnownPackagesKey, true);
+    // The maker's key held nothing but the pack's: it goes too, so that the registry is as before.
     names.Clear();
     pack.GetValueNames(&names);
-    for (int i = 0; i < names.Count(); ++i)
-        if (pack.GetDataType(names[i]) == rdString && pack.ReadString(names[i]) == PackageDescription)
-            pack.DeleteValue(names[i]);
+    bool makerKeyEmpty = !pack.HasSubKeys() && names.Count() == 0;
     pack.CloseKey();
+    if (makerKeyEmpty) pack.DeleteKey(PackParentKey);
+
+    // Without the IDE's list there is nothing to take out of it, and nothing to create.
+    if (pack.OpenKey(KnownPackagesKey, false)) {
+        names.Clear();
+        pack.GetValueNames(&names);
+        for (int i = 0; i < names.Count(); ++i)
+            if (pack.GetDataType(names[i]) == rdString && pack.ReadString(names[i]) == PackageDescription)
+                pack.DeleteValue(names[i]);
+        pack.CloseKey();
+    }
 
     KAUnInstaller1->RemoveUninstall(UninstallEntryName);
     for (const String& problem : FProblems) std::fprintf(stderr, "uninstall: %s\n", problem.c_str());

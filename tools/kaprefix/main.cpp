@@ -362,24 +362,32 @@ std::vector<TProgramEntry> ProgramEntries() {
     return entries;
 }
 
-// The program of a command line as the system finds it, but never by guessing: a quoted program name
-// is taken as it stands; an unquoted one with blanks (the uninstall entry adds no quotes) is the
-// longest run of the line, cut at a blank, that names an existing file by its full path, so a
-// "C:\Program.exe" put in the way is never what runs. The rest are the arguments.
+bool HasProgramExtension(const String& name) {
+    String ext = LowerCase(ExtractFileExt(name));
+    return ext == ".exe" || ext == ".com" || ext == ".bat" || ext == ".cmd";
+}
+
+// The program of a command line as the system finds it, but never by guessing. A quoted program name
+// is taken as it stands. An unquoted one may hold blanks (the uninstall entry adds no quotes): where a
+// cut of the line at a blank ends in a program's extension, the program is the longest such cut that
+// names an existing file, and when none does there is no program, so that a "C:\Program" put in the
+// way is never what runs. The rest are the arguments.
 TLaunch ResolveCommandLine(const String& commandLine) {
     String line = Trim(commandLine);
     if (line.empty()) throw TToolError{"the command line is empty"};
     if (line[0] != '"') {
+        bool named = false;
         for (size_t cut = line.size(); cut != String::npos && cut > 0; cut = line.rfind(' ', cut - 1)) {
             String candidate = line.substr(0, cut);
-            bool absolute = candidate.size() > 2 && std::isalpha((unsigned char)candidate[0]) && candidate[1] == ':' &&
-                            (candidate[2] == '\\' || candidate[2] == '/');
-            String program = absolute ? FindProgram(candidate) : String();
+            if (!HasProgramExtension(candidate)) continue;
+            named = true;
+            String program = FindProgram(candidate);
             if (program.empty()) continue;
             std::vector<String> args{candidate};
             for (String& a : SplitArguments(line.substr(cut))) args.push_back(std::move(a));
             return {program, args, "", SW_SHOWNORMAL};
         }
+        if (named) throw TToolError{"no program in " + line};
     }
     std::vector<String> args = SplitCommandLine(line);
     String program = FindProgram(args[0]);
