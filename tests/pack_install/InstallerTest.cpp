@@ -201,7 +201,7 @@ TEST(KAInstallUnit, ComponentsSitOnTheirPalette) {
     for (const TClassInfo* info : PaletteClasses("KA Install")) names.push_back(info->Name());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<String>{"TKAAgreement", "TKAConfirmCancel", "TKAFinishInstall", "TKAGradient",
-                                          "TKAInstaller", "TKAWelcome"}));
+                                          "TKAInstaller", "TKAUnInstaller", "TKAWelcome"}));
     // Defaults by page; the check boxes are the window's own state, stored whatever it is.
     EXPECT_EQ(FindClass("TKAWelcome").FindProperty("PreviousEnabled")->HasDefault(), true);
     TComponent owner(nullptr);
