@@ -2,36 +2,17 @@
 // uninstaller (the installed program unattended, then its windows driven as a person would), and the
 // prefix as it was before, but for the folder the setup added to the IDE's library search path.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <regex>
 #include "FormUninst.h"
 #include "Unit1.h"
 #include "UninstallFixture.h"
 #include "platform/Registry.h"
 
-extern char** environ;
-
 namespace {
 
 class EndToEndTest : public UninstallTest {
 protected:
-    // Runs a program of the build on the test's prefix; its standard output lands in output.
-    int Run(std::vector<String> args, String* output = nullptr) {
-        std::vector<char*> argv;
-        for (String& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        String outFile = Root() + "/run.out";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        if (output) *output = ReadFile(outFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Run(std::vector<String> args, String* output = nullptr) { return RunProgram(args, Root() + "/run.out", output); }
     int Kaprefix(std::vector<String> args, String* output = nullptr) {
         args.insert(args.begin(), {KAPREFIX, "--prefix", PrefixDir()});
         return Run(args, output);

@@ -1,13 +1,9 @@
 // kaprefix's list of installed programs and its shell opening, run as a user runs the tool.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include "ArgvFifo.h"
 #include "KAInstall.h"
 #include "PlatformFixture.h"
 #include "platform/ShellLink.h"
-
-extern char** environ;
 
 namespace {
 
@@ -16,19 +12,7 @@ protected:
     // Runs kaprefix on the test's prefix; its standard output lands in output.
     int Kaprefix(std::vector<String> args, String* output = nullptr) {
         args.insert(args.begin(), {KAPREFIX, "--prefix", PrefixDir()});
-        std::vector<char*> argv;
-        for (String& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        String outFile = Root() + "/kaprefix.out";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, KAPREFIX, &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        if (output) *output = ReadFile(outFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunProgram(args, Root() + "/kaprefix.out", output);
     }
     // The argv helper as a program of the prefix.
     void InstallHelper(const String& windowsPath) {
