@@ -1,6 +1,6 @@
 // The installer unit: the gradient painter that forms the wizard's backdrop, the installer core with
-// the protocol its page components follow, the information, choice and progress pages and the
-// system's uninstall entry.
+// the protocol its page components follow, the information, choice and progress pages, the
+// system's uninstall entry and the uninstaller.
 #pragma once
 #include <memory>
 #include "KAStandard.h"
@@ -12,6 +12,7 @@
 class TKATraybar;
 class TListItems;
 class TGauge;
+class TFormUnin;
 
 // ---- TKAGradient -----------------------------------------------------------------------------
 
@@ -513,4 +514,105 @@ protected:
     int FCurrentMaximum = 100, FCurrentProgress = 0, FTotalMaximum = 100, FTotalProgress = 0;
     // Tick counts: they only move forward, whatever the time of day does.
     uint32_t FTotalStart = 0, FCurrentStart = 0;
+};
+
+// ---- TKAUnInstaller --------------------------------------------------------------------------
+
+// Sender: the uninstaller; Path: the full path of the file.
+using TOnDelete = std::function<void(TObject* Sender, const String& Path)>;
+
+// A one-page uninstallation wizard: its page shows the product, the folder and file being deleted, a
+// Finish and a Cancel button, and the component offers the deletions the host runs from OnFinishClick.
+// Terminate turns Finish into Quit and lets the page be closed. The page window belongs to Application
+// and outlives the component.
+//
+// The deletions never reach beyond what they are given: a folder is deleted only when it is absolute,
+// has no "." or ".." part, no link on the way to it and is not protected (IsProtectedFolder), and a
+// link met on the way down is deleted as a link, its target untouched.
+class TKAUnInstaller : public TComponent {
+public:
+    explicit TKAUnInstaller(TComponent* AOwner);
+    ~TKAUnInstaller() override;
+
+    bool FinishEnabled() const { return FFinishEnabled; }
+    void SetFinishEnabled(bool value) { FFinishEnabled = value; }
+    bool CancelEnabled() const { return FCancelEnabled; }
+    void SetCancelEnabled(bool value) { FCancelEnabled = value; }
+    // Owned; writing copies the given image.
+    TBitmap* Picture() const { return FPicture; }
+    void SetPicture(TBitmap* value);
+    // Sender: the uninstaller.
+    const TNotifyEvent& OnCancel() const { return FOnCancel; }
+    void SetOnCancel(TNotifyEvent e) { FOnCancel = std::move(e); }
+    const TNotifyEvent& OnLoaded() const { return FOnLoaded; }
+    void SetOnLoaded(TNotifyEvent e) { FOnLoaded = std::move(e); }
+    const TNotifyEvent& OnFinishClick() const { return FOnFinishClick; }
+    void SetOnFinishClick(TNotifyEvent e) { FOnFinishClick = std::move(e); }
+    const TNotifyEvent& OnQuitClick() const { return FOnQuitClick; }
+    void SetOnQuitClick(TNotifyEvent e) { FOnQuitClick = std::move(e); }
+    // Raised before each file is deleted.
+    const TOnDelete& OnDeleteFile() const { return FOnDeleteFile; }
+    void SetOnDeleteFile(TOnDelete e) { FOnDeleteFile = std::move(e); }
+    // Raised when deleting a file raised an error, and for a folder DeleteDirectory refuses.
+    const TOnDelete& OnDeleteFailed() const { return FOnDeleteFailed; }
+    void SetOnDeleteFailed(TOnDelete e) { FOnDeleteFailed = std::move(e); }
+
+    // The page's texts, written through to the window at once.
+    const String& Text() const { return FText; }
+    void SetText(const String& value);
+    const String& ProgramLabel() const { return FProgramLabel; }
+    void SetProgramLabel(const String& value);
+    const String& PathLabel() const { return FPathLabel; }
+    void SetPathLabel(const String& value);
+    const String& FileLabel() const { return FFileLabel; }
+    void SetFileLabel(const String& value);
+
+    void Loaded() override;
+    // Shows the page on top and returns at once; the buttons, picture and text are applied every time.
+    void Execute();
+    // Deletes the files in list order; a file that cannot be deleted stays, silently.
+    void DeleteFiles(TStrings* files);
+    // Deletes the folder's files (and with Recursive its subfolders, each when the walk reaches it),
+    // then the folder itself. Labels follow the walk on screen at most once a frame.
+    void DeleteDirectory(const String& folder, bool Recursive);
+    // Deletes the system's uninstall entry of that name (see DeleteUninstallEntry).
+    void RemoveUninstall(const String& name);
+    // The work is done: Finish reads "&Quit" and the page may be closed.
+    void Terminate();
+    // The Cancel button: raises OnCancel; the page stays.
+    void CancelClick(TObject* Sender);
+    // The Finish button: OnQuitClick once it reads "&Quit", else OnFinishClick. A press while the
+    // handler of an earlier press still runs (the deletions let clicks through) is ignored.
+    void FinishClick(TObject* Sender);
+
+    // Whether DeleteDirectory would take folder on.
+    static bool DeletableFolder(const String& folder);
+    // Whether no part of path, the last one included, is a link: what lies below it is where it says.
+    static bool LinkFreePath(const String& path);
+
+    TFormUnin* PageForm() const { return FForm; }
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    TFormUnin* FForm = nullptr;
+
+private:
+    void DeleteTree(const String& folder, bool recursive);
+    // The guarded deletion of one file of the walk; false when the component went meanwhile.
+    bool DeleteOne(const String& path, const String& folderLabel, bool labelsFirst);
+    // Lets pending messages through; false when that freed the component.
+    bool Pump();
+    // Puts the walk's labels on screen when a frame has passed since the last time, or when forced.
+    void ShowProgress(bool force);
+
+    bool FFinishEnabled = true;
+    bool FCancelEnabled = true;
+    TBitmap* FPicture = nullptr;
+    TNotifyEvent FOnCancel, FOnLoaded, FOnFinishClick, FOnQuitClick;
+    TOnDelete FOnDeleteFile, FOnDeleteFailed;
+    String FText, FProgramLabel, FPathLabel, FFileLabel;
+    bool FWorking = false;
+    bool FShown = false;
+    uint64_t FLastShown = 0;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -202,7 +202,7 @@ TEST(KAInstallUnit, ComponentsSitOnTheirPalette) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<String>{"TKAAgreement", "TKACompoInstall", "TKAConfirmCancel", "TKAFinishInstall",
                                           "TKAGradient", "TKAInstallProgress", "TKAInstallType", "TKAInstaller",
-                                          "TKASelectDir", "TKASelectGroup", "TKAWelcome"}));
+                                          "TKASelectDir", "TKASelectGroup", "TKAUnInstaller", "TKAWelcome"}));
     // Defaults by page; the check boxes are the window's own state, stored whatever it is.
     EXPECT_EQ(FindClass("TKAWelcome").FindProperty("PreviousEnabled")->HasDefault(), true);
     TComponent owner(nullptr);

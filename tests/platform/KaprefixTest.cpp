@@ -1,31 +1,13 @@
 // The prefix tool run as a user runs it, on the test's prefix.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include "PlatformFixture.h"
 #include "platform/Registry.h"
-
-extern char** environ;
 
 namespace {
 
 // Runs kaprefix on the prefix with the arguments; its standard output lands in output.
 int Kaprefix(std::vector<String> args, String* output = nullptr) {
     args.insert(args.begin(), {KAPREFIX, "--prefix", PrefixDir()});
-    std::vector<char*> argv;
-    for (String& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    String outFile = PrefixDir() + "/../kaprefix.out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, KAPREFIX, &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (output) *output = PlatformTest::ReadFile(outFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return PlatformTest::RunProgram(args, PrefixDir() + "/../kaprefix.out", output);
 }
 
 }  // namespace

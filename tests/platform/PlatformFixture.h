@@ -1,12 +1,17 @@
 // A fresh prefix in a temporary folder for each test, removed with everything in it afterwards.
 #pragma once
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "platform/Prefix.h"
+
+extern char** environ;
 
 class PlatformTest : public ::testing::Test {
 public:
@@ -19,6 +24,22 @@ public:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    // Runs a program (args[0], a host path) directly and waits for it; its standard output goes to
+    // outFile, then into output. The exit status, or -1 when it did not exit normally.
+    static int RunProgram(std::vector<String> args, const String& outFile, String* output = nullptr) {
+        std::vector<char*> argv;
+        for (String& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (output) *output = ReadFile(outFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // What a command run through the shell prints (tests ask outside tools such as lnkinfo).
     static String CommandOutput(const String& command) {

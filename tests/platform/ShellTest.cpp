@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include "ArgvFifo.h"
 #include "PlatformFixture.h"
 #include "platform/FileSys.h"
 #include "platform/Library.h"
@@ -11,32 +12,6 @@
 namespace {
 
 using Args = std::vector<String>;
-
-// Runs start, which should start the argv helper, and returns what the helper was given. The helper
-// writes into a FIFO, so the test waits for it without sleeping.
-Args ArgumentsOfStartedHelper(const String& fifo, const std::function<bool()>& start) {
-    mkfifo(fifo.c_str(), 0600);
-    setenv("KA_ARGV_OUT", fifo.c_str(), 1);
-    int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    if (!start()) {
-        close(fd);
-        return {"<not started>"};
-    }
-    // poll reports nothing until the helper opens the FIFO; the time limit only stops a broken
-    // helper from hanging the suite.
-    String bytes;
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 60000) > 0) {
-        char buffer[256];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        bytes.append(buffer, size_t(n));
-    }
-    close(fd);
-    Args args;
-    for (size_t i = 0, end; (end = bytes.find('\0', i)) != String::npos; i = end + 1) args.push_back(bytes.substr(i, end - i));
-    return args;
-}
 
 const String Tricky = "a \"quoted\" word; with\\ back\\\\slashes\\";
 

@@ -1,4 +1,5 @@
-// kaprefix: creates a prefix, shows its folders, maps paths, edits the registry, imports and exports .reg files.
+// kaprefix: creates a prefix, shows its folders, maps paths, edits the registry, imports and exports .reg
+// files, lists the installed programs and starts their uninstallers, and opens files as the shell does.
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,8 @@
 #include "platform/Library.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/ShellLink.h"
 
 namespace {
 
@@ -35,6 +38,10 @@ const char* const Usage =
     "                               folder and its command-line compiler dcc32 on the prefix's PATH;\n"
     "                               --without-update leaves that update pack (and the later one) out\n"
     "  ide remove                   take the IDE away again\n"
+    "  programs                     the installed programs: name, a tab, the uninstaller's command line\n"
+    "  programs --remove NAME       start the uninstaller of that program and wait for it; its status is ours\n"
+    "  open PATH                    open a file as the shell does; a .lnk shortcut starts its target with\n"
+    "                               its arguments in its working folder\n"
     "\n"
     "KEY is a full key name: HKEY_CURRENT_USER\\Software\\X or HKCU\\Software\\X (also HKLM, HKCR).\n"
     "VALUE \"\" or @ names the default value.\n";
@@ -327,6 +334,104 @@ void Ide(const Args& args) {
     else throw TToolError{"ide takes install or remove"};
 }
 
+// ---- the installed programs -----------------------------------------------------------------
+
+// Where the system lists the installed programs, one subkey each, of HKEY_LOCAL_MACHINE.
+const char* const UninstallKeyName = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// The entries of the system's list of installed programs: (key name, display name, command line).
+struct TProgramEntry {
+    String Key, Name, Command;
+};
+
+std::vector<TProgramEntry> ProgramEntries() {
+    std::vector<TProgramEntry> entries;
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKeyReadOnly(UninstallKeyName)) return entries;
+    TStringList keys;
+    reg.GetKeyNames(&keys);
+    for (int i = 0; i < keys.Count(); ++i) {
+        TRegistry entry(KEY_READ);
+        entry.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (!entry.OpenKeyReadOnly(String(UninstallKeyName) + "\\" + keys[i])) continue;
+        auto text = [&](const char* name) { return entry.GetDataType(name) == rdString ? entry.ReadString(name) : String(); };
+        String name = text("DisplayName");
+        entries.push_back({keys[i], name.empty() ? keys[i] : name, text("UninstallString")});
+    }
+    return entries;
+}
+
+bool HasProgramExtension(const String& name) {
+    String ext = LowerCase(ExtractFileExt(name));
+    return ext == ".exe" || ext == ".com" || ext == ".bat" || ext == ".cmd";
+}
+
+// The program of a command line as the system finds it, but never by guessing. A quoted program name
+// is taken as it stands. An unquoted one may hold blanks (the uninstall entry adds no quotes): where a
+// cut of the line at a blank ends in a program's extension, the program is the longest such cut that
+// names an existing file, and when none does there is no program, so that a "C:\Program" put in the
+// way is never what runs. The rest are the arguments.
+TLaunch ResolveCommandLine(const String& commandLine) {
+    String line = Trim(commandLine);
+    if (line.empty()) throw TToolError{"the command line is empty"};
+    if (line[0] != '"') {
+        bool named = false;
+        for (size_t cut = line.size(); cut != String::npos && cut > 0; cut = line.rfind(' ', cut - 1)) {
+            String candidate = line.substr(0, cut);
+            if (!HasProgramExtension(candidate)) continue;
+            named = true;
+            String program = FindProgram(candidate);
+            if (program.empty()) continue;
+            std::vector<String> args{candidate};
+            for (String& a : SplitArguments(line.substr(cut))) args.push_back(std::move(a));
+            return {program, args, "", SW_SHOWNORMAL};
+        }
+        if (named) throw TToolError{"no program in " + line};
+    }
+    std::vector<String> args = SplitCommandLine(line);
+    String program = FindProgram(args[0]);
+    if (program.empty()) throw TToolError{"no program " + args[0]};
+    return {program, args, "", SW_SHOWNORMAL};
+}
+
+void Programs(const Args& args) {
+    EnsurePrefix();
+    if (args.empty()) {
+        for (const TProgramEntry& e : ProgramEntries()) std::cout << e.Name << "\t" << e.Command << "\n";
+        return;
+    }
+    if (args.size() != 2 || args[0] != "--remove") throw TToolError{"programs takes no arguments or --remove NAME"};
+    const std::vector<TProgramEntry> entries = ProgramEntries();
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [&](const TProgramEntry& e) { return SameText(e.Name, args[1]) || SameText(e.Key, args[1]); });
+    if (entry == entries.end()) throw TToolError{"no installed program " + args[1]};
+    TLaunch launch = ResolveCommandLine(entry->Command);
+    TProcessId process = StartProgram(launch);
+    if (!process) throw TToolError{"cannot start " + entry->Command};
+    int status = 0;
+    if (WaitForProgram(process, -1, status) != TWaitResult::Exited) throw TToolError{"lost the uninstaller of " + args[1]};
+    if (status != 0) throw TToolError{"the uninstaller of " + args[1] + " ended with status " + IntToStr(status)};
+}
+
+// ---- opening files ---------------------------------------------------------------------------
+
+void Open(const Args& args) {
+    EnsurePrefix();
+    String target = args[0], parameters, directory;
+    TShellLinkData link;
+    if (SameText(ExtractFileExt(target), ".lnk")) {
+        if (!ReadShellLink(target, link)) throw TToolError{"not a shortcut: " + target};
+        if (link.Path.empty()) throw TToolError{"the shortcut has no target: " + target};
+        target = link.Path;
+        parameters = link.Arguments;
+        directory = link.WorkingDirectory;
+    }
+    intptr_t result = reinterpret_cast<intptr_t>(
+        ShellExecuteA(nullptr, "open", target.c_str(), parameters.c_str(), directory.c_str(), SW_SHOWNORMAL));
+    if (result <= 32) throw TToolError{"cannot open " + target + " (error " + IntToStr(int(result)) + ")"};
+}
+
 struct TCommand {
     size_t MinArgs, MaxArgs;
     std::function<void(const Args&)> Run;
@@ -335,7 +440,7 @@ struct TCommand {
 const std::map<String, TCommand> Commands{
     {"init", {0, 0, Init}},     {"folders", {0, 0, Folders}}, {"path", {1, 99, Path}},     {"winpath", {1, 99, WinPath}},
     {"query", {1, 2, Query}},   {"set", {4, 4, Set}},         {"delete", {1, 2, Delete}}, {"import", {1, 1, Import}},
-    {"export", {1, 2, Export}}, {"ide", {1, 3, Ide}},
+    {"export", {1, 2, Export}}, {"ide", {1, 3, Ide}},       {"programs", {0, 2, Programs}}, {"open", {1, 1, Open}},
 };
 
 }  // namespace
@@ -344,6 +449,8 @@ int main(int argc, char** argv) {
     Args args(argv + 1, argv + argc);
     if (args.size() >= 2 && args[0] == "--prefix") {
         SetPrefixDir(args[1]);
+        // The programs it starts use the same prefix.
+        setenv("KA_PREFIX", PrefixDir().c_str(), 1);
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
