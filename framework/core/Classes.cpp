@@ -72,9 +72,23 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(const String& name) const {
     if (name.empty()) return nullptr;
+    auto it = names_.find(UpperCase(name));
+    return it == names_.end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* component) {
+    // A clash (a component inserted under a name already taken) keeps the first, as a scan would.
+    if (!component->name_.empty()) names_.emplace(UpperCase(component->name_), component);
+}
+
+void TComponent::UnindexName(TComponent* component) {
+    if (component->name_.empty()) return;
+    auto it = names_.find(UpperCase(component->name_));
+    if (it == names_.end() || it->second != component) return;
+    names_.erase(it);
+    // Another component of the same name, left out by the clash, takes the place.
     for (TComponent* c : components_)
-        if (SameText(c->Name(), name)) return c;
-    return nullptr;
+        if (c != component && SameText(c->name_, component->name_)) return void(names_.emplace(UpperCase(c->name_), c));
 }
 
 void TComponent::SetName(const String& name) {
@@ -84,19 +98,25 @@ void TComponent::SetName(const String& name) {
         if (other && other != this)
             throw EComponentError(Format("A component named %s already exists", {name}));
     }
+    if (owner_) owner_->UnindexName(this);
     name_ = name;
+    if (owner_) owner_->IndexName(this);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
     if (component->owner_) component->owner_->RemoveComponent(component);
     components_.push_back(component);
     component->owner_ = this;
+    IndexName(component);
     Notification(component, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
     Notification(component, opRemove);
-    components_.erase(std::remove(components_.begin(), components_.end(), component), components_.end());
+    // Components are freed last first: search from the end.
+    auto it = std::find(components_.rbegin(), components_.rend(), component);
+    if (it != components_.rend()) components_.erase(std::next(it).base());
+    UnindexName(component);
     component->owner_ = nullptr;
 }
 
@@ -106,12 +126,11 @@ void TComponent::AddFreeNotify(TComponent* component) {
 }
 
 void TComponent::FreeNotification(TComponent* component) {
-    // Components of one owner hear of each other's removal through the owner already.
+    // Registered both ways even between components of one owner: removals are told only to the
+    // components that asked, not to every component of the owner.
     if (!component || component == this) return;
-    if (!owner_ || component->owner_ != owner_) {
-        AddFreeNotify(component);
-        component->AddFreeNotify(this);
-    }
+    AddFreeNotify(component);
+    component->AddFreeNotify(this);
     state_ += csFreeNotification;
 }
 
@@ -150,8 +169,6 @@ void TComponent::Loaded() { state_ -= TComponentState{csLoading, csReading}; }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component) RemoveFreeNotification(component);
-    // A handler may free components; walk by index against the live list.
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->Notification(component, operation);
 }
 
 // ---- TList -----------------------------------------------------------------------------------
@@ -624,26 +641,26 @@ void TStringList::Check(int index) const {
 
 String TStringList::Get(int index) const {
     Check(index);
-    return items_[index].text;
+    return items_[size_t(index)].text;
 }
 
 TObject* TStringList::GetObject(int index) const {
     Check(index);
-    return items_[index].object;
+    return items_[size_t(index)].object;
 }
 
 void TStringList::Put(int index, const String& s) {
     if (sorted_) throw EListError("Operation not allowed on sorted string list");
     Check(index);
     Changing();
-    items_[index].text = s;
+    items_[size_t(index)].text = s;
     Changed();
 }
 
 void TStringList::PutObject(int index, TObject* object) {
     Check(index);
     Changing();
-    items_[index].object = object;
+    items_[size_t(index)].object = object;
     Changed();
 }
 
@@ -665,14 +682,14 @@ void TStringList::Insert(int index, const String& s) {
 
 void TStringList::InsertItem(int index, const String& s) {
     Changing();
-    items_.insert(items_.begin() + index, Item{s, nullptr});
+    items_.insert(size_t(index), Item{s, nullptr});
     Changed();
 }
 
 void TStringList::Delete(int index) {
     Check(index);
     Changing();
-    items_.erase(items_.begin() + index);
+    items_.erase(size_t(index));
     Changed();
 }
 
@@ -687,7 +704,7 @@ void TStringList::Exchange(int a, int b) {
     Check(a);
     Check(b);
     Changing();
-    std::swap(items_[a], items_[b]);
+    std::swap(items_[size_t(a)], items_[size_t(b)]);
     Changed();
 }
 
@@ -702,7 +719,7 @@ bool TStringList::Find(const String& s, int& index) const {
     bool found = false;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        int c = AnsiCompareText(items_[mid].text, s);
+        int c = AnsiCompareText(items_[size_t(mid)].text, s);
         if (c < 0) {
             lo = mid + 1;
         } else {
@@ -718,7 +735,9 @@ bool TStringList::Find(const String& s, int& index) const {
 }
 
 void TStringList::Sort() {
-    CustomSort([](TStringList* list, int a, int b) { return AnsiCompareText(list->items_[a].text, list->items_[b].text); });
+    CustomSort([](TStringList* list, int a, int b) {
+        return AnsiCompareText(list->items_[size_t(a)].text, list->items_[size_t(b)].text);
+    });
 }
 
 void TStringList::CustomSort(const TStringListSortCompare& compare) {
@@ -730,8 +749,8 @@ void TStringList::CustomSort(const TStringListSortCompare& compare) {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(this, a, b) < 0; });
     std::vector<Item> sorted;
     sorted.reserve(items_.size());
-    for (int i : order) sorted.push_back(items_[i]);
-    items_ = std::move(sorted);
+    for (int i : order) sorted.push_back(items_[size_t(i)]);
+    items_.assign(std::move(sorted));
     Changed();
 }
 

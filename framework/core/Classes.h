@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+#include "core/BlockVector.h"
 #include "core/Messages.h"
 #include "core/SysUtils.h"
 #include "core/WinDefs.h"
@@ -97,9 +99,14 @@ public:
 
 private:
     void AddFreeNotify(TComponent* component);
+    void IndexName(TComponent* component);
+    void UnindexName(TComponent* component);
 
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
+    // Owned components by upper-cased name, so that naming each of thousands of components loaded
+    // from a form file does not scan all the others.
+    std::unordered_map<String, TComponent*> names_;
     std::vector<TComponent*> freeNotifies_;
     String name_;
     intptr_t tag_ = 0;
@@ -334,7 +341,7 @@ private:
     void Check(int index) const;
     void InsertItem(int index, const String& s);
 
-    std::vector<Item> items_;
+    TBlockVector<Item> items_;
     bool sorted_ = false;
     TDuplicates duplicates_ = dupIgnore;
     TNotifyEvent onChange_, onChanging_;

@@ -330,19 +330,32 @@ String AnsiUpperCase(const String& s) { return MapBytes(s, [](unsigned char c) {
 String AnsiLowerCase(const String& s) { return MapBytes(s, [](unsigned char c) { return Page().lower[c]; }); }
 
 int CompareStr(const String& a, const String& b) { return Sign(a.compare(b)); }
-int CompareText(const String& a, const String& b) { return Sign(UpperCase(a).compare(UpperCase(b))); }
-bool SameText(const String& a, const String& b) { return CompareText(a, b) == 0; }
+namespace {
+
+// Orders a and b as their byte-mapped copies would compare (unsigned bytes, then length), without
+// making the copies: sorting and searching compare far more often than they copy.
+template <class F>
+int CompareMapped(const String& a, const String& b, F map) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned ca = map((unsigned char)a[i]), cb = map((unsigned char)b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+int CompareText(const String& a, const String& b) {
+    return CompareMapped(a, b, [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32u : c; });
+}
+bool SameText(const String& a, const String& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 int AnsiCompareText(const String& a, const String& b) {
     // Letters first by their base letter, then accents decide, then the byte order of the upper case.
     const CodePage& p = Page();
-    auto key = [&](const String& s, int level) {
-        String k;
-        for (unsigned char c : s) k += char(level == 0 ? p.base[c] : p.upper[c]);
-        return k;
-    };
-    int primary = Sign(key(a, 0).compare(key(b, 0)));
-    return primary != 0 ? primary : Sign(key(a, 1).compare(key(b, 1)));
+    int primary = CompareMapped(a, b, [&](unsigned char c) { return unsigned(p.base[c]); });
+    return primary != 0 ? primary : CompareMapped(a, b, [&](unsigned char c) { return unsigned(p.upper[c]); });
 }
 
 int AnsiCompareStr(const String& a, const String& b) {

@@ -176,13 +176,49 @@ void TCanvas::PenPoint(const Device& d, int x, int y) {
     for (int row = y - w / 2; row < y - w / 2 + w; ++row) d.Span(row, from, from + w, PixelOf(pen_->Color()), pen_->Mix());
 }
 
+// The line's points are those of LinePoints (the end point excluded); each stamps a pen-wide square.
+// Lines are clipped as a whole first: a line outside the clip costs nothing, a straight thin one is a
+// single span, and a slanted one stops stepping as soon as it has left the clip for good.
 void TCanvas::PenLine(const Device& d, TPoint a, TPoint b) {
-    if (pen_->Style() == psClear) return;
-    std::vector<int> pattern = pen_->Width() == 1 ? DashPattern(pen_->Style()) : std::vector<int>{};
-    int step = 0;
-    LinePoints(a, b, [&](int x, int y) {
-        if (pattern.empty() || PatternOn(pattern, step++)) PenPoint(d, x, y);
-    });
+    if (pen_->Style() == psClear || a == b) return;
+    int w = pen_->Width();
+    if (w <= 0) return;
+    int before = w / 2;  // a square stamped at x covers columns x - before .. x - before + w - 1
+    TRect reach{std::min(a.X, b.X) - before, std::min(a.Y, b.Y) - before, std::max(a.X, b.X) - before + w,
+                std::max(a.Y, b.Y) - before + w};
+    if (IntersectRect(reach, d.clip).IsEmpty()) return;
+    uint32_t pixel = PixelOf(pen_->Color());
+    int mix = pen_->Mix();
+    std::vector<int> pattern = w == 1 ? DashPattern(pen_->Style()) : std::vector<int>{};
+    if (pattern.empty() && w == 1) {
+        if (a.Y == b.Y) {
+            d.Span(a.Y, a.X < b.X ? a.X : b.X + 1, a.X < b.X ? b.X : a.X + 1, pixel, mix);
+            return;
+        }
+        if (a.X == b.X) {
+            int top = std::max(a.Y < b.Y ? a.Y : b.Y + 1, d.clip.Top);
+            int bottom = std::min(a.Y < b.Y ? b.Y : a.Y + 1, d.clip.Bottom);
+            for (int y = top; y < bottom; ++y) d.Span(y, a.X, a.X + 1, pixel, mix);
+            return;
+        }
+    }
+    int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
+    int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int err = dx + dy, x = a.X, y = a.Y, step = 0;
+    // Coordinates only move towards the end, so a square past the clip in the direction of travel
+    // means every later one is too.
+    auto gone = [&](int v, int s, int low, int high) { return s > 0 ? v - before >= high : v - before + w <= low; };
+    while (x != b.X || y != b.Y) {
+        if (gone(x, sx, d.clip.Left, d.clip.Right) || gone(y, sy, d.clip.Top, d.clip.Bottom)) break;
+        if (pattern.empty() || PatternOn(pattern, step++)) {
+            int left = x - before, top = y - before;
+            if (left < d.clip.Right && left + w > d.clip.Left && top < d.clip.Bottom && top + w > d.clip.Top)
+                for (int row = top; row < top + w; ++row) d.Span(row, left, left + w, pixel, mix);
+        }
+        int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
 }
 
 void TCanvas::LineTo(int x, int y) {

@@ -56,9 +56,9 @@ void WritePng(const TSurface& surface, TStream& stream) {
     image.width = png_uint_32(surface.Width());
     image.height = png_uint_32(surface.Height());
     image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr))
-        throw EWriteError(String("Cannot write PNG image: ") + image.message);
+    // Compressed once, into room for the worst case: asking for the exact size first would
+    // compress the whole image twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<uint8_t> png(size);
     if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr))
         throw EWriteError(String("Cannot write PNG image: ") + image.message);

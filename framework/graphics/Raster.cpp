@@ -147,19 +147,38 @@ void BlendMask(TSurface& dest, int x, int y, const uint8_t* mask, int w, int h, 
                const TRect& clip) {
     TRect area = IntersectRect(clip, {x, y, x + w, y + h});
     uint32_t r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+    int n = area.Width();
     for (int row = area.Top; row < area.Bottom; ++row) {
         const uint8_t* m = mask + ptrdiff_t(row - y) * pitch + (area.Left - x);
         uint32_t* d = dest.Row(row) + area.Left;
-        for (int i = 0; i < area.Width(); ++i) {
-            uint32_t a = m[i];
-            if (a == 0) continue;
-            if (a == 255) {
-                d[i] = pixel;
-                continue;
+        int i = 0;
+        while (i < n) {
+            // Glyph masks are mostly empty or solid: whole runs of eight are skipped or filled at once.
+            if (i + 8 <= n) {
+                uint64_t run;
+                std::memcpy(&run, m + i, 8);
+                if (run == 0) {
+                    i += 8;
+                    continue;
+                }
+                if (run == ~uint64_t(0)) {
+                    std::fill_n(d + i, 8, pixel);
+                    i += 8;
+                    continue;
+                }
             }
-            uint32_t old = d[i], inv = 255 - a;
-            auto mix = [&](uint32_t fg, uint32_t bg) { return (fg * a + bg * inv + 127) / 255; };
-            d[i] = mix(r, old >> 16 & 0xFF) << 16 | mix(g, old >> 8 & 0xFF) << 8 | mix(b, old & 0xFF);
+            int end = std::min(n, i + 8);
+            for (; i < end; ++i) {
+                uint32_t a = m[i];
+                if (a == 0) continue;
+                if (a == 255) {
+                    d[i] = pixel;
+                    continue;
+                }
+                uint32_t old = d[i], inv = 255 - a;
+                auto mix = [&](uint32_t fg, uint32_t bg) { return (fg * a + bg * inv + 127) / 255; };
+                d[i] = mix(r, old >> 16 & 0xFF) << 16 | mix(g, old >> 8 & 0xFF) << 8 | mix(b, old & 0xFF);
+            }
         }
     }
 }

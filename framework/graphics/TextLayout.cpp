@@ -68,7 +68,20 @@ public:
         return line;
     }
 
-    int Width(const MarkedText& text) const { return Build(text).Width; }
+    // The width of a line that measured width up to some point and goes on with text[from, to):
+    // character widths add up, and a tab moves to the next stop, so a line is measured piece by piece.
+    int Extend(int width, const String& text, size_t from, size_t to) const {
+        std::string_view all(text);
+        size_t piece = from;
+        for (size_t i = from; i <= to; ++i) {
+            bool tab = i < to && text[i] == '\t' && tabWidth_ > 0;
+            if (i < to && !tab) continue;
+            width += TFontEngine::Instance().TextWidth(font_, all.substr(piece, i - piece));
+            if (tab) width = (width / tabWidth_ + 1) * tabWidth_;
+            piece = i + 1;
+        }
+        return width;
+    }
 
 private:
     void AddSegment(TTextLine& line, const MarkedText& piece) const {
@@ -90,10 +103,13 @@ void Wrap(const MarkedText& paragraph, int width, const LineBuilder& builder, st
     do {
         size_t end = 0, scan = start;
         bool any = false;
+        int lineWidth = 0;  // of s[start, end)
         while (scan < s.size()) {
             size_t wordEnd = s.find(' ', scan);
             if (wordEnd == String::npos) wordEnd = s.size();
-            if (any && builder.Width(paragraph.Slice(start, wordEnd)) > width) break;
+            int widened = builder.Extend(lineWidth, s, end > start ? end : start, wordEnd);
+            if (any && widened > width) break;
+            lineWidth = widened;
             end = wordEnd;
             any = any || wordEnd > start;
             scan = s.find_first_not_of(' ', wordEnd);

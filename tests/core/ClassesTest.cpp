@@ -48,12 +48,47 @@ TEST(Ownership, DeletingAnOwnedComponentRemovesItFromItsOwner) {
     auto* root = MakeProbe(nullptr, "root");
     auto* a = MakeProbe(root, "a");
     auto* b = MakeProbe(root, "b");
+    auto* c = MakeProbe(root, "c");
+    b->FreeNotification(a);
     delete a;
-    EXPECT_EQ(root->ComponentCount(), 1);
+    EXPECT_EQ(root->ComponentCount(), 2);
     EXPECT_EQ(root->Components(0), b);
     EXPECT_EQ(root->FindComponent("B"), b);
-    EXPECT_NE(std::find(events.begin(), events.end(), "b hears a"), events.end()) << "siblings hear through the owner";
+    EXPECT_EQ(root->FindComponent("a"), nullptr);
+    EXPECT_NE(std::find(events.begin(), events.end(), "root hears a"), events.end()) << "the owner always hears";
+    EXPECT_NE(std::find(events.begin(), events.end(), "b hears a"), events.end()) << "a sibling that asked hears";
+    EXPECT_EQ(std::find(events.begin(), events.end(), "c hears a"), events.end()) << "one that did not, does not";
+    // Asked for between siblings, the notice goes away with the one that asked.
+    c->FreeNotification(b);
+    delete c;
+    events.clear();
+    delete b;
+    EXPECT_EQ(std::find(events.begin(), events.end(), "c hears b"), events.end());
     delete root;
+}
+
+TEST(Ownership, NamesAreFoundWithoutRegardToCaseThroughRenamesAndMoves) {
+    TComponent root(nullptr), other(nullptr);
+    auto* x = MakeProbe(&root, "Alpha");
+    EXPECT_EQ(root.FindComponent("ALPHA"), x);
+    x->SetName("Beta");
+    EXPECT_EQ(root.FindComponent("alpha"), nullptr);
+    EXPECT_EQ(root.FindComponent("bEtA"), x);
+    auto* y = MakeProbe(&root, "Alpha");  // the old name is free again
+    EXPECT_EQ(root.FindComponent("Alpha"), y);
+    other.InsertComponent(x);
+    EXPECT_EQ(root.FindComponent("Beta"), nullptr);
+    EXPECT_EQ(other.FindComponent("BETA"), x);
+    x->SetName("");
+    EXPECT_EQ(other.FindComponent("Beta"), nullptr);
+    EXPECT_EQ(root.FindComponent(""), nullptr);
+    // A component brought in under a taken name does not hide the first; the second takes over
+    // when the first leaves.
+    auto* z = MakeProbe(&other, "alpha");
+    root.InsertComponent(z);
+    EXPECT_EQ(root.FindComponent("ALPHA"), y);
+    delete y;
+    EXPECT_EQ(root.FindComponent("ALPHA"), z);
 }
 
 TEST(Ownership, DuplicateNameRefused) {
@@ -148,6 +183,39 @@ TEST(StringList, SortIgnoresCaseAndSortedAddFindsItsPlace) {
     EXPECT_EQ(list.Add("cherry"), 3);
     EXPECT_EQ(list.IndexOf("PEAR"), 4);
     EXPECT_THROW(list.Insert(0, "x"), EListError);
+}
+
+// Inserting and deleting anywhere, across the splitting and emptying of blocks, keeps the order a
+// plain vector has.
+TEST(BlockVectorTest, InsertsAndDeletesAnywhereLikeAVector) {
+    TBlockVector<int> blocks;
+    std::vector<int> plain;
+    uint32_t seed = 7;
+    auto next = [&](size_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return size_t(seed >> 8) % bound;
+    };
+    for (int round = 0; round < 6000; ++round) {
+        bool grow = round < 4000 ? next(4) != 0 : next(4) == 0;
+        if (grow || plain.empty()) {
+            size_t at = round % 5 == 0 ? plain.size() : next(plain.size() + 1);
+            blocks.insert(at, round);
+            plain.insert(plain.begin() + ptrdiff_t(at), round);
+        } else {
+            size_t at = next(plain.size());
+            blocks.erase(at);
+            plain.erase(plain.begin() + ptrdiff_t(at));
+        }
+        ASSERT_EQ(blocks.size(), plain.size());
+    }
+    std::vector<int> seen;
+    blocks.ForEach([&](int v) { seen.push_back(v); });
+    EXPECT_EQ(seen, plain);
+    for (size_t i = 0; i < plain.size(); i += 97) EXPECT_EQ(blocks[i], plain[i]) << i;
+    while (!plain.empty()) blocks.erase(0), plain.erase(plain.begin());
+    EXPECT_TRUE(blocks.empty());
+    blocks.push_back(1);
+    EXPECT_EQ(blocks[0], 1);
 }
 
 TEST(StringList, IndexErrorsAndChangeEvents) {

@@ -98,6 +98,20 @@ TEST(Strings, AnsiCompareTextIgnoresCaseAndPlacesAccentsByTheirLetter) {
     EXPECT_LT(AnsiCompareText("\xE9t\xE9", "f"), 0);  // été sorts among the e's
     EXPECT_GT(AnsiCompareText("\xE9", "e"), 0);
     EXPECT_LT(AnsiCompareText("a", "ab"), 0);
+    EXPECT_GT(AnsiCompareText("\xE9a", "\xC9"), 0) << "accents tie; the longer text follows";
+    EXPECT_EQ(AnsiCompareText("", ""), 0);
+}
+
+// Bytes compare unsigned, a shorter text that is a prefix comes first, and only a-z fold.
+TEST(Strings, CompareTextFoldsAsciiLettersOnly) {
+    EXPECT_EQ(CompareText("Hello", "hELLO"), 0);
+    EXPECT_LT(CompareText("abc", "ABCD"), 0);
+    EXPECT_GT(CompareText("abcd", "ABC"), 0);
+    EXPECT_GT(CompareText("\xE9", "z"), 0);
+    EXPECT_NE(CompareText("\xE9", "\xC9"), 0);
+    EXPECT_GT(CompareText("[", "a"), 0) << "letters compare as upper case, which '[' follows";
+    EXPECT_TRUE(SameText("MiXeD", "mixed"));
+    EXPECT_FALSE(SameText("mixed", "mixed "));
 }
 
 TEST(Strings, TrimAndFileNames) {

@@ -1,6 +1,7 @@
 // The canvas: fills, outlines of shapes, lines, clipping and translation, mixes and block copies.
 #include <gtest/gtest.h>
 #include "PixelAssert.h"
+#include "graphics/Shapes.h"
 
 namespace {
 
@@ -189,6 +190,63 @@ TEST(Canvas, OriginTranslatesAndClipConfines) {
     EXPECT_EQ(canvas.Pixels(1, 1), clBlack);
     EXPECT_EQ(canvas.Pixels(-1, 0), CLR_INVALID);
 }
+
+// Lines crossing, touching and missing a clip: inside it they leave exactly the pixels of the same
+// line drawn unclipped, outside it nothing. Plain pens are also checked against the line's points
+// stamped one pen square each.
+struct ClippedLine {
+    TPoint a, b;
+    int width;
+    TPenStyle style;
+    TPenMode mode;
+};
+
+class ClippedLineTest : public ::testing::TestWithParam<ClippedLine> {};
+
+TEST_P(ClippedLineTest, DrawsTheUnclippedPixelsInsideTheClipOnly) {
+    const ClippedLine& l = GetParam();
+    const TRect clip = Rect(10, 8, 30, 22);
+    uint32_t white = ColorToPixel(clWhite);
+    auto draw = [&](TSurface& surface, bool clipped) {
+        TCanvas canvas(&surface);
+        if (clipped) canvas.SetDeviceClip(clip);
+        canvas.Pen()->SetWidth(l.width);
+        canvas.Pen()->SetStyle(l.style);
+        canvas.Pen()->SetMode(l.mode);
+        canvas.MoveTo(l.a.X, l.a.Y);
+        canvas.LineTo(l.b.X, l.b.Y);
+    };
+    TSurface whole(40, 30, white), cut(40, 30, white);
+    draw(whole, false);
+    draw(cut, true);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(cut.Pixel(x, y), clip.Contains(Point(x, y)) ? whole.Pixel(x, y) : white) << x << ", " << y;
+
+    if (l.style != psSolid || l.mode != pmCopy) return;
+    TSurface stamped(40, 30, white);
+    int before = l.width / 2;
+    LinePoints(l.a, l.b, [&](int x, int y) {
+        for (int row = y - before; row < y - before + l.width; ++row)
+            for (int col = x - before; col < x - before + l.width; ++col)
+                if (row >= 0 && row < 30 && col >= 0 && col < 40) stamped.SetPixel(col, row, 0);
+    });
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(whole.Pixel(x, y), stamped.Pixel(x, y)) << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ClippedLineTest,
+    ::testing::Values(ClippedLine{{0, 12}, {39, 12}, 1, psSolid, pmCopy}, ClippedLine{{39, 12}, {0, 12}, 1, psSolid, pmCopy},
+                      ClippedLine{{15, 0}, {15, 29}, 1, psSolid, pmCopy}, ClippedLine{{15, 29}, {15, 0}, 1, psSolid, pmCopy},
+                      ClippedLine{{0, 0}, {39, 29}, 1, psSolid, pmCopy}, ClippedLine{{39, 2}, {2, 29}, 1, psSolid, pmCopy},
+                      ClippedLine{{12, 0}, {20, 29}, 1, psSolid, pmCopy}, ClippedLine{{0, 3}, {9, 29}, 1, psSolid, pmCopy},
+                      ClippedLine{{20, 15}, {39, 25}, 1, psSolid, pmCopy}, ClippedLine{{0, 21}, {39, 21}, 1, psSolid, pmCopy},
+                      ClippedLine{{0, 22}, {39, 22}, 1, psSolid, pmCopy}, ClippedLine{{12, 12}, {12, 12}, 1, psSolid, pmCopy},
+                      ClippedLine{{0, 5}, {39, 25}, 3, psSolid, pmCopy}, ClippedLine{{5, 7}, {35, 7}, 2, psSolid, pmCopy},
+                      ClippedLine{{30, 0}, {8, 29}, 4, psSolid, pmCopy}, ClippedLine{{0, 0}, {39, 29}, 1, psDash, pmCopy},
+                      ClippedLine{{39, 10}, {0, 20}, 1, psDashDot, pmCopy}, ClippedLine{{0, 5}, {39, 25}, 3, psSolid, pmXor},
+                      ClippedLine{{0, 14}, {39, 14}, 1, psSolid, pmNot}));
 
 TEST(Canvas, NotModeTwiceRestoresThePicture) {
     auto paper = Paper(6, 6);

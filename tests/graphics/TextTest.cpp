@@ -218,6 +218,29 @@ TEST(TextLayout, WordBreakKeepsWholeWordsOnALine) {
     EXPECT_EQ(texts(LayoutText("one\ntwo three", DT_WORDBREAK, width, font)), (std::vector<String>{"one", "two three"}));
 }
 
+// The line so far decides where a tab lands, so a break must weigh each word at its place in the
+// line, not on its own.
+TEST(TextLayout, WordBreakWeighsWordsAfterTabsWhereTheyLand) {
+    TFontData font;
+    TFontEngine& engine = TFontEngine::Instance();
+    const UINT format = DT_WORDBREAK | DT_EXPANDTABS;
+    int upToTab = LayoutText("ab\tcd", DT_EXPANDTABS, 1000, font)[0].Width;
+    int whole = upToTab + engine.TextWidth(font, " ef");
+    struct Case {
+        int width;
+        size_t lines;
+    } cases[] = {{whole, 1}, {whole - 1, 2}, {upToTab, 2}};
+    for (const Case& c : cases) {
+        std::vector<TTextLine> lines = LayoutText("ab\tcd ef", format, c.width, font);
+        ASSERT_EQ(lines.size(), c.lines) << "width " << c.width;
+        EXPECT_EQ(lines[0].Width, c.lines == 1 ? whole : upToTab);
+    }
+    // Spaces between words count; those at a break vanish.
+    std::vector<TTextLine> lines = LayoutText("x\t   y   z", format, LayoutText("x\t   y", format, 1000, font)[0].Width, font);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].Segments[0].Text, "z");
+}
+
 TEST(DrawText, CalcRectMeasuresTheText) {
     TCanvas canvas;
     int h = canvas.TextHeight("x");

@@ -1,0 +1,74 @@
+// A sequence indexed like a vector whose insertions and deletions in the middle stay cheap: items
+// live in blocks of bounded size, so a change moves the rest of one block and shifts the block
+// starts, never every later item. Lists kept sorted insert anywhere; a vector would make filling
+// one quadratic.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+template <class T>
+class TBlockVector {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    T& operator[](size_t index) { return const_cast<T&>(std::as_const(*this)[index]); }
+    const T& operator[](size_t index) const {
+        size_t b = BlockOf(index);
+        return blocks_[b][index - starts_[b]];
+    }
+
+    void push_back(T item) { insert(count_, std::move(item)); }
+
+    void insert(size_t index, T item) {
+        if (blocks_.empty()) blocks_.emplace_back(), starts_.push_back(0);
+        // At the end of a block rather than the start of the next, so appending fills the last block.
+        size_t b = index == count_ ? blocks_.size() - 1 : BlockOf(index);
+        std::vector<T>& block = blocks_[b];
+        block.insert(block.begin() + ptrdiff_t(index - starts_[b]), std::move(item));
+        ++count_;
+        for (size_t k = b + 1; k < starts_.size(); ++k) ++starts_[k];
+        if (block.size() < 2 * kBlock) return;
+        std::vector<T> tail(std::make_move_iterator(block.begin() + kBlock), std::make_move_iterator(block.end()));
+        block.resize(kBlock);
+        blocks_.insert(blocks_.begin() + ptrdiff_t(b) + 1, std::move(tail));
+        starts_.insert(starts_.begin() + ptrdiff_t(b) + 1, starts_[b] + kBlock);
+    }
+
+    void erase(size_t index) {
+        size_t b = BlockOf(index);
+        std::vector<T>& block = blocks_[b];
+        block.erase(block.begin() + ptrdiff_t(index - starts_[b]));
+        --count_;
+        for (size_t k = b + 1; k < starts_.size(); ++k) --starts_[k];
+        if (block.empty()) blocks_.erase(blocks_.begin() + ptrdiff_t(b)), starts_.erase(starts_.begin() + ptrdiff_t(b));
+    }
+
+    void clear() { blocks_.clear(), starts_.clear(), count_ = 0; }
+
+    // Replaces the contents with items, in order.
+    void assign(std::vector<T> items) {
+        clear();
+        for (T& item : items) push_back(std::move(item));
+    }
+
+    template <class F>
+    void ForEach(F f) const {
+        for (const auto& block : blocks_)
+            for (const T& item : block) f(item);
+    }
+
+private:
+    static constexpr size_t kBlock = 512;
+
+    size_t BlockOf(size_t index) const {
+        return size_t(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
+    }
+
+    std::vector<std::vector<T>> blocks_;
+    std::vector<size_t> starts_;  // index of each block's first item
+    size_t count_ = 0;
+};
