@@ -36,6 +36,13 @@ std::vector<uint32_t> ReadColors(TStream& s, uint32_t count, int entrySize) {
     return colors;
 }
 
+// One run of set bits: a channel read through a mask with gaps would come out above 255.
+bool ContiguousMask(uint32_t mask) {
+    if (!mask) return false;
+    uint32_t run = mask >> __builtin_ctz(mask);
+    return (run & (run + 1)) == 0;
+}
+
 void CheckInfo(const TDibInfo& info) {
     if (info.Width <= 0 || info.Height <= 0 || info.Width > maxSide || info.Height > maxSide ||
         int64_t(info.Width) * info.Height > maxPixels)
@@ -47,13 +54,14 @@ void CheckInfo(const TDibInfo& info) {
             break;
         case BI_RLE8: ok = info.Bits == 8; break;
         case BI_RLE4: ok = info.Bits == 4; break;
-        case BI_BITFIELDS: ok = (info.Bits == 16 || info.Bits == 32) && info.Masks[0] && info.Masks[1] && info.Masks[2];
+        case BI_BITFIELDS: ok = (info.Bits == 16 || info.Bits == 32) && ContiguousMask(info.Masks[0]) &&
+                                ContiguousMask(info.Masks[1]) && ContiguousMask(info.Masks[2]);
             break;
     }
     if (!ok) Invalid();
 }
 
-// Scales the bits of mask in pixel to 0..255.
+// Scales the bits of mask in pixel to 0..255; the mask is one run of bits.
 uint32_t Channel(uint32_t pixel, uint32_t mask) {
     int shift = __builtin_ctz(mask), bits = __builtin_popcount(mask);
     uint64_t value = (pixel & mask) >> shift, top = (uint64_t(1) << bits) - 1;

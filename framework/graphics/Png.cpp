@@ -21,6 +21,13 @@ TSurface ReadPng(TStream& stream, std::vector<uint8_t>* alpha) {
         png_image_free(&image);
         throw EInvalidGraphic("PNG image is too large");
     }
+    // Deflate packs at most about 1032 bytes into one, and every row holds a filter byte and at least a bit
+    // a pixel: a file too short for its rows is refused before their memory is taken.
+    uint64_t leastRaw = uint64_t(image.height) * (1 + (uint64_t(image.width) + 7) / 8);
+    if (uint64_t(data.size()) * 1032 < leastRaw) {
+        png_image_free(&image);
+        throw EInvalidGraphic("PNG image is truncated");
+    }
     image.format = PNG_FORMAT_BGRA;
     TSurface surface(int(image.width), int(image.height));
     // BGRA bytes are 0xAARRGGBB words on this little-endian host.

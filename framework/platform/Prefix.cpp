@@ -40,12 +40,23 @@ struct TWinPath {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool HasDrive(const String& p) { return p.size() >= 2 && std::isalpha((unsigned char)p[0]) && p[1] == ':'; }
 
-void AppendParts(std::vector<String>& parts, const String& rest) {
+// Windows trims names as it normalises a path: one final period of a folder name ("dir.\\" is "dir"), and
+// every final period and blank of the last name ("file. ." is "file"). Host names keep theirs, and so do
+// names after a \\?\\ prefix, which asks for the name exactly as written.
+void AppendParts(std::vector<String>& parts, const String& rest, bool trimNames = false) {
     size_t i = 0;
     while (i < rest.size()) {
         size_t j = i;
         while (j < rest.size() && !IsSeparator(rest[j])) ++j;
         String part = rest.substr(i, j - i);
+        if (trimNames && part != "." && part != "..") {
+            if (j == rest.size()) {
+                size_t end = part.find_last_not_of(". ");
+                part.erase(end == String::npos ? 0 : end + 1);
+            } else if (part.back() == '.' && part.find_first_not_of('.') != String::npos) {
+                part.pop_back();
+            }
+        }
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != ".") {
@@ -83,8 +94,12 @@ TWinPath CurrentDirectory() {
 }
 
 // Drive-relative names ("C:x") and rooted names ("\x") follow the current directory's drive and folder.
-TWinPath ParseWindowsPath(const String& path) {
+TWinPath ParseWindowsPath(String path) {
     TWinPath result;
+    // "\\?\C:\..." is the long form of "C:\...": always absolute, names taken as written. ".." still folds,
+    // so that no name leaves its drive.
+    bool verbatim = path.size() >= 6 && path.compare(0, 4, "\\\\?\\") == 0 && HasDrive(path.substr(4)) && IsSeparator(path[6]);
+    if (verbatim) path.erase(0, 4);
     String rest = path;
     bool rooted = false;
     if (HasDrive(path)) {
@@ -101,7 +116,7 @@ TWinPath ParseWindowsPath(const String& path) {
         rooted = !rest.empty() && IsSeparator(rest[0]);
         if (!rooted) result.Parts = cwd.Parts;
     }
-    AppendParts(result.Parts, rest);
+    AppendParts(result.Parts, rest, !verbatim);
     return result;
 }
 

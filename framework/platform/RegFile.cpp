@@ -45,27 +45,43 @@ bool TRegNode::DeleteKey(const String& name) {
 }
 
 const TRegValue* TRegNode::FindValue(const String& name) const {
-    for (const TRegValue& v : values_)
-        if (SameText(v.Name, name)) return &v;
-    return nullptr;
+    auto it = valueIndex_.find(UpperCase(name));
+    return it == valueIndex_.end() ? nullptr : &values_[it->second];
 }
 
 void TRegNode::SetValue(TRegValue value) {
-    for (TRegValue& v : values_)
-        if (SameText(v.Name, value.Name)) {
-            v.Type = value.Type;
-            v.Data = std::move(value.Data);
-            return;
-        }
+    auto [it, added] = valueIndex_.try_emplace(UpperCase(value.Name), values_.size());
+    if (!added) {
+        TRegValue& v = values_[it->second];
+        v.Type = value.Type;
+        v.Data = std::move(value.Data);
+        return;
+    }
     values_.push_back(std::move(value));
 }
 
 bool TRegNode::DeleteValue(const String& name) {
-    auto it = std::find_if(values_.begin(), values_.end(), [&](const TRegValue& v) { return SameText(v.Name, name); });
-    if (it == values_.end()) return false;
-    values_.erase(it);
+    auto it = valueIndex_.find(UpperCase(name));
+    if (it == valueIndex_.end()) return false;
+    size_t position = it->second;
+    valueIndex_.erase(it);
+    values_.erase(values_.begin() + std::ptrdiff_t(position));
+    for (auto& entry : valueIndex_)
+        if (entry.second > position) --entry.second;
     return true;
 }
+
+namespace {
+bool PlainName(const String& name) {
+    return std::none_of(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+}  // namespace
+
+bool ValidKeyName(const String& name) {
+    return !name.empty() && name.size() <= MaxKeyNameLength && PlainName(name) && name.find('\\') == String::npos;
+}
+
+bool ValidValueName(const String& name) { return name.size() <= MaxValueNameLength && PlainName(name); }
 
 std::vector<String> SplitKeyPath(const String& path) {
     std::vector<String> parts;
@@ -204,8 +220,13 @@ private:
         if (line.back() != ']' || line.size() < 3) return Fail("key line without its closing ']'");
         TRegSection section;
         section.Key = line.substr(1, line.size() - 2);
+        section.Line = next_;
         if (section.Key[0] == '-') section.Remove = true, section.Key.erase(0, 1);
-        if (SplitKeyPath(section.Key).empty()) return Fail("empty key name");
+        std::vector<String> path = SplitKeyPath(section.Key);
+        if (path.empty()) return Fail("empty key name");
+        if (path.size() > MaxKeyDepth + 1) return Fail("key more than " + IntToStr(int64_t(MaxKeyDepth)) + " levels deep");
+        if (!std::all_of(path.begin(), path.end(), ValidKeyName))
+            return Fail("key name longer than " + IntToStr(int64_t(MaxKeyNameLength)) + " characters or holding a NUL");
         doc_.Sections.push_back(std::move(section));
     }
 
@@ -214,6 +235,10 @@ private:
             ++pos;
         } else if (line[pos] != '"' || !ReadQuoted(line, pos, value.Value.Name)) {
             Fail("value name is not a quoted string");
+            return false;
+        }
+        if (!ValidValueName(value.Value.Name)) {
+            Fail("value name longer than " + IntToStr(int64_t(MaxValueNameLength)) + " characters or holding a NUL");
             return false;
         }
         SkipBlanks(line, pos);
@@ -352,11 +377,18 @@ String FormatRegValue(const TRegValue& v) {
 
 namespace {
 
-void FormatKey(String& out, const TRegNode& node, const String& keyName) {
-    out += "[" + keyName + "]\r\n";
-    for (const TRegValue& v : node.Values()) out += FormatRegValue(v) + "\r\n";
-    out += "\r\n";
-    for (const auto& key : node.Keys()) FormatKey(out, *key, keyName + "\\" + key->Name());
+// Depth first with a stack of its own, so that no depth of keys can exhaust the call stack.
+void FormatKey(String& out, const TRegNode& top, const String& topName) {
+    std::vector<std::pair<const TRegNode*, String>> pending{{&top, topName}};
+    while (!pending.empty()) {
+        auto [node, keyName] = std::move(pending.back());
+        pending.pop_back();
+        out += "[" + keyName + "]\r\n";
+        for (const TRegValue& v : node->Values()) out += FormatRegValue(v) + "\r\n";
+        out += "\r\n";
+        for (auto key = node->Keys().rbegin(); key != node->Keys().rend(); ++key)
+            pending.emplace_back(key->get(), keyName + "\\" + (*key)->Name());
+    }
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The registry's tree of keys and values, and its text form, the .reg file.
 #pragma once
 #include <memory>
+#include <unordered_map>
 #include <vector>
 #include "core/Types.h"
 #include "platform/WinBase.h"
 
 inline constexpr DWORD REG_NONE = 0, REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY = 3, REG_DWORD = 4,
                        REG_DWORD_BIG_ENDIAN = 5, REG_LINK = 6, REG_MULTI_SZ = 7, REG_QWORD = 11;
+
+// The limits Windows puts on keys: levels below a root, characters of a key name and of a value name.
+inline constexpr size_t MaxKeyDepth = 512, MaxKeyNameLength = 255, MaxValueNameLength = 16383;
 
 struct TRegValue {
     String Name;  // "" is the key's default value
@@ -38,8 +42,14 @@ public:
 private:
     String name_;
     std::vector<TRegValue> values_;
+    // Position of each value in values_ by its name in capitals: a key of many values stays linear to load.
+    std::unordered_map<String, size_t> valueIndex_;
     std::vector<std::unique_ptr<TRegNode>> keys_;
 };
+
+// Whether a key or value name is one the registry can hold: no NUL or line break, not over its limit.
+bool ValidKeyName(const String& name);
+bool ValidValueName(const String& name);
 
 // A key path taken apart at '\'; empty parts (a leading or trailing '\') are dropped.
 std::vector<String> SplitKeyPath(const String& path);
@@ -54,6 +64,7 @@ struct TRegValueLine {
 struct TRegSection {
     String Key;           // the full name, root included: "HKEY_CURRENT_USER\Software\X"
     bool Remove = false;  // [-key]: delete the key with everything below it
+    size_t Line = 0;      // where the [key] line is, counted from 1
     std::vector<TRegValueLine> Lines;
 };
 

@@ -60,15 +60,23 @@ void TRegHive::Refresh() {
     TStamp now = CurrentStamp();
     if (loaded_ && now == stamp_) return;
     tree_ = TRegNode();
+    damage_.clear();
     String text;
     unreadable_ = now.Size >= 0 && !ReadWholeFile(file_, text);
-    if (now.Size >= 0 && !unreadable_) {
-        for (const TRegSection& section : ParseRegText(text).Sections) {
+    if (unreadable_) damage_ = file_ + ": the file cannot be read";
+    // A file of nothing but blanks holds nothing to lose: it is an empty hive.
+    if (now.Size >= 0 && !unreadable_ && !Trim(text).empty()) {
+        TRegDocument doc = ParseRegText(text);
+        for (const TRegSection& section : doc.Sections) {
             std::vector<String> path = SplitKeyPath(section.Key);
-            if (!SameText(path[0], rootName_)) continue;
+            if (!SameText(path[0], rootName_)) {
+                doc.Errors.push_back("line " + IntToStr(int64_t(section.Line)) + ": a key outside " + rootName_);
+                continue;
+            }
             path.erase(path.begin());
             ApplyRegSection(tree_, std::move(path), section);
         }
+        if (!doc.Errors.empty()) damage_ = file_ + ": " + doc.Errors.front();
     }
     stamp_ = now;
     loaded_ = true;
@@ -89,12 +97,40 @@ LONG TRegHive::Modify(const std::function<LONG(TRegNode&)>& change) {
     THiveLock lock(SiblingFile(file_, ".lock"));
     if (!lock.Held()) return WriteError(errno);
     Refresh();
-    // Saving over a file that could not be read would lose everything in it.
-    LONG result = unreadable_ ? LONG(ERROR_ACCESS_DENIED) : change(tree_);
+    // Saving over a file that could not be read, or not read whole, would lose what it holds.
+    LONG result = unreadable_ ? LONG(ERROR_ACCESS_DENIED) : !damage_.empty() ? LONG(ERROR_BADDB) : change(tree_);
     if (result == ERROR_SUCCESS) result = Save();
     // A change that was not saved must not linger in memory: read the file again next time.
     if (result != ERROR_SUCCESS) loaded_ = false;
     return result;
+}
+
+const String& TRegHive::Damage() {
+    Refresh();
+    return damage_;
+}
+
+LONG TRegHive::Repair(String& keptAs) {
+    keptAs.clear();
+    THiveLock lock(SiblingFile(file_, ".lock"));
+    if (!lock.Held()) return WriteError(errno);
+    loaded_ = false;
+    Refresh();
+    if (damage_.empty()) return ERROR_SUCCESS;
+    if (unreadable_) return ERROR_ACCESS_DENIED;
+    // A name not taken yet: an earlier repair's file is never replaced.
+    String kept = file_ + ".damaged";
+    for (int n = 2; access(kept.c_str(), F_OK) == 0; ++n) kept = file_ + ".damaged-" + IntToStr(n);
+    if (link(file_.c_str(), kept.c_str()) != 0) return WriteError(errno);
+    LONG result = Save();
+    if (result != ERROR_SUCCESS) {
+        unlink(kept.c_str());
+        loaded_ = false;
+        return result;
+    }
+    damage_.clear();
+    keptAs = kept;
+    return ERROR_SUCCESS;
 }
 
 TRegHive& Hive(THiveKind kind) {
@@ -134,6 +170,9 @@ void WriteRegistryDefaults() {
                                    {"CommonFilesDir", "C:\\Program Files\\Common Files"},
                                    {"SystemRoot", WindowsDir}});
         LONG uninstall = AddMissing(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", {});
-        return version == ERROR_SUCCESS || uninstall == ERROR_SUCCESS ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
+        // HKEY_CLASSES_ROOT is always there to read, as it is always there to write to.
+        LONG classes = AddMissing(root, "Software\\Classes", {});
+        return version == ERROR_SUCCESS || uninstall == ERROR_SUCCESS || classes == ERROR_SUCCESS ? ERROR_SUCCESS
+                                                                                                 : ERROR_ALREADY_EXISTS;
     });
 }

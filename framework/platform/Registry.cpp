@@ -89,9 +89,6 @@ bool IsReadOnly(THiveKind hive, const std::vector<String>& path, bool withSubkey
                        [&](const String& locked) { return Within(key, locked) || (withSubkeys && Within(locked, key)); });
 }
 
-bool ValidName(const String& name) {
-    return std::none_of(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-}
 
 LONG ReadKey(HKEY key, REGSAM need, const std::function<LONG(TRegNode&)>& read) {
     TKeyHandle h;
@@ -118,8 +115,9 @@ LONG OpenOrCreate(HKEY key, LPCSTR subKey, REGSAM access, bool create, PHKEY res
     *result = nullptr;
     if (!Resolve(key, h)) return ERROR_INVALID_HANDLE;
     std::vector<String> relative = SplitKeyPath(subKey ? subKey : "");
-    if (!std::all_of(relative.begin(), relative.end(), ValidName)) return ERROR_INVALID_PARAMETER;
+    if (!std::all_of(relative.begin(), relative.end(), ValidKeyName)) return ERROR_INVALID_PARAMETER;
     h.Path.insert(h.Path.end(), relative.begin(), relative.end());
+    if (h.Path.size() > MaxKeyDepth) return ERROR_INVALID_PARAMETER;
     h.Access = access;
     h.Predefined = h.Predefined && relative.empty();
     DWORD outcome = REG_OPENED_EXISTING_KEY;
@@ -220,7 +218,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DW
 
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     TRegValue value{name ? name : "", type, String(reinterpret_cast<const char*>(data), data ? size : 0)};
-    if (!ValidName(value.Name)) return ERROR_INVALID_PARAMETER;
+    if (!ValidValueName(value.Name)) return ERROR_INVALID_PARAMETER;
     if (IsText(type) && !value.Data.empty() && value.Data.back() == '\0') value.Data.pop_back();
     return ChangeKey(key, KEY_SET_VALUE, [&](TRegNode& node) -> LONG {
         node.SetValue(value);
@@ -305,9 +303,17 @@ std::vector<String> RegImportText(const String& text) {
             for (const TTarget& t : list) ApplyRegSection(root, t.Path, *t.Section);
             return ERROR_SUCCESS;
         });
-        if (r != ERROR_SUCCESS) doc.Errors.push_back("cannot write " + Hive(hive).FileName());
+        if (r == LONG(ERROR_BADDB)) doc.Errors.push_back(Hive(hive).Damage());
+        else if (r != ERROR_SUCCESS) doc.Errors.push_back("cannot write " + Hive(hive).FileName());
     }
     return doc.Errors;
+}
+
+String RegHiveDamage() {
+    String damage;
+    for (THiveKind kind : {THiveKind::Machine, THiveKind::User})
+        if (const String& d = Hive(kind).Damage(); !d.empty()) damage += (damage.empty() ? "" : "; ") + d;
+    return damage;
 }
 
 String RegExportText(HKEY root, const String& subKey) {
@@ -328,6 +334,15 @@ String RegExportText(HKEY root, const String& subKey) {
 namespace {
 
 bool IsRelative(const String& key) { return key.empty() || key[0] != '\\'; }
+// A name with a NUL inside would reach the Win32 calls cut short, naming another key or value.
+bool HasNul(const String& name) { return name.find('\0') != String::npos; }
+
+// The message of a failed write, with the reason when the hive is damaged.
+String WriteFailure(const char* format, const String& name, LONG result) {
+    String message = Format(format, {name});
+    if (result == LONG(ERROR_BADDB)) message += ": " + RegHiveDamage();
+    return message;
+}
 String WithoutRoot(const String& key) { return IsRelative(key) ? key : key.substr(1); }
 
 TRegDataType DataTypeToRegData(DWORD type) {
@@ -381,6 +396,7 @@ void TRegistry::CloseKey() {
 }
 
 bool TRegistry::OpenKey(const String& key, bool canCreate) {
+    if (HasNul(key)) return false;
     bool relative = IsRelative(key);
     String name = WithoutRoot(key);
     HKEY opened = nullptr;
@@ -403,20 +419,22 @@ bool TRegistry::OpenKeyReadOnly(const String& key) {
 
 bool TRegistry::CreateKey(const String& key) {
     HKEY created = nullptr;
-    if (RegCreateKeyExA(BaseKey(IsRelative(key)), WithoutRoot(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        access_, nullptr, &created, nullptr) != ERROR_SUCCESS)
-        throw ERegistryException(Format(RegCreateFailed, {key}));
+    LONG r = HasNul(key) ? LONG(ERROR_INVALID_PARAMETER)
+                         : RegCreateKeyExA(BaseKey(IsRelative(key)), WithoutRoot(key).c_str(), 0, nullptr,
+                                           REG_OPTION_NON_VOLATILE, access_, nullptr, &created, nullptr);
+    if (r != ERROR_SUCCESS) throw ERegistryException(WriteFailure(RegCreateFailed, key, r));
     RegCloseKey(created);
     return true;
 }
 
 bool TRegistry::DeleteKey(const String& key) {
-    if (WithoutRoot(key).empty()) return false;  // never the open key or the root itself
+    if (WithoutRoot(key).empty() || HasNul(key)) return false;  // never the open key or the root itself
     return RegDeleteTreeA(BaseKey(IsRelative(key)), WithoutRoot(key).c_str()) == ERROR_SUCCESS;
 }
 
 HKEY TRegistry::GetKey(const String& key) {
     HKEY opened = nullptr;
+    if (HasNul(key)) return nullptr;
     RegOpenKeyExA(BaseKey(IsRelative(key)), WithoutRoot(key).c_str(), 0, access_, &opened);
     return opened;
 }
@@ -454,12 +472,12 @@ bool TRegistry::ValueExists(const String& name) {
     return GetDataInfo(name, info);
 }
 
-bool TRegistry::DeleteValue(const String& name) { return RegDeleteValueA(currentKey_, name.c_str()) == ERROR_SUCCESS; }
+bool TRegistry::DeleteValue(const String& name) { return !HasNul(name) && RegDeleteValueA(currentKey_, name.c_str()) == ERROR_SUCCESS; }
 
 bool TRegistry::GetDataInfo(const String& name, TRegDataInfo& info) {
     DWORD type = REG_NONE, size = 0;
     info = {};
-    if (RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+    if (HasNul(name) || RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
     info = {DataTypeToRegData(type), int(size)};
     return true;
 }
@@ -477,7 +495,7 @@ int TRegistry::GetDataSize(const String& name) {
 String TRegistry::GetData(const String& name, TRegDataType& type) {
     DWORD kind = REG_NONE, size = 0;
     String data;
-    LONG r = RegQueryValueExA(currentKey_, name.c_str(), nullptr, &kind, nullptr, &size);
+    LONG r = HasNul(name) ? LONG(ERROR_INVALID_PARAMETER) : RegQueryValueExA(currentKey_, name.c_str(), nullptr, &kind, nullptr, &size);
     if (r == ERROR_SUCCESS) {
         data.resize(size);
         r = RegQueryValueExA(currentKey_, name.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(data.data()), &size);
@@ -488,9 +506,10 @@ String TRegistry::GetData(const String& name, TRegDataType& type) {
 }
 
 void TRegistry::PutData(const String& name, DWORD type, const String& data) {
-    if (RegSetValueExA(currentKey_, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()), DWORD(data.size())) !=
-        ERROR_SUCCESS)
-        throw ERegistryException(Format(RegSetDataFailed, {name}));
+    LONG r = HasNul(name) ? LONG(ERROR_INVALID_PARAMETER)
+                          : RegSetValueExA(currentKey_, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                                           DWORD(data.size()));
+    if (r != ERROR_SUCCESS) throw ERegistryException(WriteFailure(RegSetDataFailed, name, r));
 }
 
 String TRegistry::ReadString(const String& name) {

@@ -51,6 +51,9 @@ void RegSetKeyReadOnly(HKEY root, const String& subKey, bool readOnly);
 bool ParseRootedKeyName(const String& name, HKEY& root, String& subKey);
 // Applies a .reg text to the registry. Returns the problems found; when there are any nothing is applied.
 std::vector<String> RegImportText(const String& text);
+// Why the registry refuses writes ("<file>: line N: ..." for each hive whose file did not read whole),
+// or "" when both hives are sound.
+String RegHiveDamage();
 // The .reg text of a key and everything below it; an empty subKey exports the whole root.
 // A missing key raises ERegistryException.
 String RegExportText(HKEY root, const String& subKey);

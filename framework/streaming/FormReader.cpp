@@ -306,6 +306,25 @@ void CheckObject(const TFormObject& node, const TClassInfo* info) {
     }
 }
 
+// The components of one owner (the root, or an inline frame for what it holds) need names of their own:
+// loading the file would fail on the second one.
+void CheckNames(const TFormObject& node, std::vector<const TFormObject*>& named) {
+    for (const TFormObject& child : node.Children) {
+        if (!child.Name.empty()) {
+            for (const TFormObject* other : named)
+                if (SameText(other->Name, child.Name))
+                    FormError(Format("A component named %s already exists", {child.Name}), child.Line);
+            named.push_back(&child);
+        }
+        if (child.Kind == TFormObjectKind::Inline) {
+            std::vector<const TFormObject*> own;
+            CheckNames(child, own);
+        } else {
+            CheckNames(child, named);
+        }
+    }
+}
+
 }  // namespace
 
 void ReadComponentFromTree(TComponent* root, const TFormObject& tree) { TFormLoader(root).Load(tree); }
@@ -337,4 +356,8 @@ void InitInheritedComponent(TComponent* root) {
     if (!found) throw EResNotFound(Format(ResStr::ResNotFound, {chain.front()}));
 }
 
-void CheckFormTree(const TFormObject& tree) { CheckObject(tree, GetClass(tree.ClassName)); }
+void CheckFormTree(const TFormObject& tree) {
+    std::vector<const TFormObject*> named;
+    CheckNames(tree, named);
+    CheckObject(tree, GetClass(tree.ClassName));
+}

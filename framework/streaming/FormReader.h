@@ -24,5 +24,6 @@ void InitInheritedComponent(TComponent* root);
 
 // Checks a parsed file without creating anything: every class is registered and every property
 // path exists on its class (on sub-objects as far as their declared classes tell). The root's own
-// properties are checked when its class is registered.
+// properties are checked when its class is registered. Two components of one owner with the same name
+// are refused too.
 void CheckFormTree(const TFormObject& tree);

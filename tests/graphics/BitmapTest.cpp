@@ -143,6 +143,53 @@ TEST(BmpFiles, MalformedFilesAreRefused) {
     EXPECT_TRUE(Saved(empty).empty());
 }
 
+// A one-pixel 32-bit BI_BITFIELDS file with the given red, green and blue masks.
+std::vector<uint8_t> BitfieldsFile(uint32_t red, uint32_t green, uint32_t blue, uint32_t pixel) {
+    std::vector<uint8_t> file(70);
+    auto put = [&](size_t at, uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) file[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    file[0] = 'B', file[1] = 'M';
+    put(2, 70, 4), put(10, 66, 4);                     // file size, pixel offset
+    put(14, 40, 4), put(18, 1, 4), put(22, 1, 4);      // header size, width, height
+    put(26, 1, 2), put(28, 32, 2), put(30, 3, 4);      // planes, bits, BI_BITFIELDS
+    put(54, red, 4), put(58, green, 4), put(62, blue, 4), put(66, pixel, 4);
+    return file;
+}
+
+TEST(BmpFiles, BitfieldMasksAreContiguousOrRefused) {
+    struct TCase {
+        uint32_t Red, Green, Blue, Pixel;
+        TColor Expected;  // clNone: refused
+    } cases[] = {
+        {0x3FF00000, 0x000FFC00, 0x000003FF, 0x3FF003FF, RGB(255, 0, 255)},  // ten bits a channel
+        {0x0000F800, 0x000007E0, 0x0000001F, 0x0000F800, RGB(255, 0, 0)},
+        {0x00FF0000, 0x0000FF00, 0x00000101, 0xFFFFFFFF, clNone},  // a gap in blue would give 257
+        {0x00FF00FF, 0x0000FF00, 0x000000FF, 0x00000000, clNone},
+        {0x00FF0000, 0x0000FF00, 0x00000000, 0x00000000, clNone},
+    };
+    for (const TCase& c : cases) {
+        TBitmap bitmap;
+        auto file = BitfieldsFile(c.Red, c.Green, c.Blue, c.Pixel);
+        if (c.Expected == clNone) {
+            EXPECT_THROW(Load(bitmap, file), EInvalidGraphic) << std::hex << c.Blue;
+            continue;
+        }
+        Load(bitmap, file);
+        EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), c.Expected) << std::hex << c.Red;
+    }
+}
+
+TEST(Png, ATruncatedFileOfAHugeImageFailsBeforeItsPixelsAreTaken) {
+    // 8000 x 8000 declared (244 MB of pixels), 174 bytes present.
+    try {
+        LoadPng(fixtures + "/huge-truncated.png");
+        FAIL() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), "PNG image is truncated");
+    }
+}
+
 TEST(ScanLine, TwentyFourBitRowsAreBlueGreenRedPaddedToWords) {
     auto bitmap = WhiteBitmap(3, 2, pf24bit);
     EXPECT_EQ(bitmap->ScanLine(1) - bitmap->ScanLine(0), 12);

@@ -44,3 +44,35 @@ TEST_F(PlatformTest, KaprefixEditsExportsAndImportsTheRegistry) {
     EXPECT_EQ(Kaprefix({"path", "c:\\windows\\system"}, &path), 0);
     EXPECT_EQ(path, DriveC() + "/WINDOWS/SYSTEM\n");
 }
+
+TEST_F(PlatformTest, KaprefixRefusesWhatItCannotDoAndRepairsADamagedHive) {
+    struct TCase {
+        std::vector<String> Args;
+        int Status;
+    } cases[] = {
+        {{"set", "HKCU\\N", "n", "dword", "0x100000000"}, 1},
+        {{"set", "HKCU\\N", "n", "dword", "-2147483649"}, 1},
+        {{"set", "HKCU\\N", "n", "dword", "12abc"}, 1},
+        {{"set", "HKCU\\N", "n", "dword", "0xffffffff"}, 0},
+        {{"set", "HKCU\\N", "n", "dword", "-1"}, 0},
+        {{"query", "HKCR"}, 0},  // there to read on a fresh prefix, as it is to write to
+        {{"query", "HKCR\\.none"}, 1},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(Kaprefix(c.Args), c.Status) << c.Args[0] << " " << c.Args.back();
+
+    EXPECT_EQ(CommandOutput(String(KAPREFIX) + " --prefix /dev/null/prefix init 2>&1; echo $?"),
+              "kaprefix: cannot create the prefix /dev/null/prefix\n1\n");
+
+    const String file = PrefixDir() + "/user.reg", damaged = "REGEDIT 4\r\n[HKEY_CURRENT_USER\\Kept]\r\n\"v\"=\"1\"\r\n";
+    WriteFile(file, damaged);
+    EXPECT_EQ(Kaprefix({"init"}), 1);
+    EXPECT_EQ(Kaprefix({"set", "HKCU\\New", "n", "sz", "x"}), 1);
+    EXPECT_EQ(ReadFile(file), damaged);
+    String report;
+    EXPECT_EQ(Kaprefix({"repair"}, &report), 0);
+    EXPECT_NE(report.find("kept as " + file + ".damaged"), String::npos) << report;
+    EXPECT_EQ(ReadFile(file + ".damaged"), damaged);
+    EXPECT_EQ(Kaprefix({"set", "HKCU\\New", "n", "sz", "x"}), 0);
+    EXPECT_EQ(Kaprefix({"repair"}, &report), 0);
+    EXPECT_EQ(report, "the registry is sound\n");
+}

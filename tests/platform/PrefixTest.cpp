@@ -62,6 +62,12 @@ TEST_F(PlatformTest, WindowsPathsMapOntoTheHost) {
         {"Z:\\tmp", "/tmp"},
         {"z:", "/"},
         {"/already/a/host/path", "/already/a/host/path"},
+        {"\\\\?\\C:\\Program Files\\KA Pack\\TARNIX.HLP", DriveC() + "/Program Files/KA Pack/TARNIX.HLP"},
+        {"\\\\?\\c:\\..\\..\\WINDOWS", DriveC() + "/WINDOWS"},
+        {"\\\\?\\C:\\new. ", DriveC() + "/new. "},       // the long form takes names as written
+        {"C:\\Program Files\\KA Pack\\tarnix.hlp. . ", DriveC() + "/Program Files/KA Pack/TARNIX.HLP"},
+        {"C:\\Program Files.\\KA Pack.\\x", DriveC() + "/Program Files/KA Pack/x"},
+        {"C:\\WINDOWS\\...\\x", DriveC() + "/WINDOWS/.../x"},  // three periods are a name
     };
     for (const Case& c : cases) EXPECT_EQ(HostPath(c.windows), c.host) << c.windows;
 

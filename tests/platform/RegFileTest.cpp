@@ -1,5 +1,6 @@
 // The .reg text format: what registry editors write reads in, and what we write reads back the same.
 #include <gtest/gtest.h>
+#include "core/SysUtils.h"
 #include "platform/RegFile.h"
 
 namespace {
@@ -134,4 +135,46 @@ TEST(RegFile, KeysKeepTheirSpellingAndSortWithoutCase) {
     EXPECT_EQ(root.FindKey("Alpha")->Values().size(), 1u);
     EXPECT_EQ(root.FindKey("Alpha")->FindValue("V")->Name, "V");
     EXPECT_EQ(root.FindKey("Alpha")->FindValue("V")->Data, "2");
+}
+
+TEST(RegFile, KeysAndNamesBeyondTheLimitsAreRefusedWithTheirLine) {
+    auto nested = [](size_t levels) {
+        String key = "HKEY_CURRENT_USER";
+        for (size_t i = 0; i < levels; ++i) key += "\\k";
+        return key;
+    };
+    struct TCase {
+        String Line;
+        const char* Error;  // "" when the line is read
+    } cases[] = {
+        {"[" + nested(512) + "]", ""},
+        {"[" + nested(513) + "]", "line 2: key more than 512 levels deep"},
+        {"[HKEY_CURRENT_USER\\" + String(255, 'n') + "]", ""},
+        {"[HKEY_CURRENT_USER\\" + String(256, 'n') + "]", "line 2: key name longer than 255 characters or holding a NUL"},
+        {"[HKEY_CURRENT_USER\\a" + String(1, '\0') + "b]", "line 2: key name longer than 255 characters or holding a NUL"},
+        {"[HKEY_CURRENT_USER\\K]\n\"" + String(16383, 'v') + "\"=\"1\"", ""},
+        {"[HKEY_CURRENT_USER\\K]\n\"" + String(16384, 'v') + "\"=\"1\"",
+         "line 3: value name longer than 16383 characters or holding a NUL"},
+        {"[HKEY_CURRENT_USER\\K]\n\"a" + String(1, '\0') + "b\"=\"1\"",
+         "line 3: value name longer than 16383 characters or holding a NUL"},
+    };
+    for (const TCase& c : cases) {
+        TRegDocument doc = ParseRegText("REGEDIT4\n" + c.Line + "\n");
+        EXPECT_EQ(doc.Errors.empty() ? String() : doc.Errors[0], c.Error) << c.Line.substr(0, 60);
+    }
+}
+
+TEST(RegFile, AKeyOfManyValuesKeepsItsOrderThroughDeletions) {
+    TRegNode key;
+    for (int i = 0; i < 1000; ++i) key.SetValue({"v" + IntToStr(i), REG_SZ, IntToStr(i)});
+    EXPECT_TRUE(key.DeleteValue("V10"));
+    EXPECT_FALSE(key.DeleteValue("v10"));
+    key.SetValue({"V500", REG_SZ, "again"});
+    key.SetValue({"v10", REG_SZ, "back"});
+    ASSERT_EQ(key.Values().size(), 1000u);
+    EXPECT_EQ(key.Values()[10].Name, "v11");
+    EXPECT_EQ(key.Values()[499].Name, "v500") << "a value set again keeps its place and spelling";
+    EXPECT_EQ(key.Values()[499].Data, "again");
+    EXPECT_EQ(key.Values().back().Data, "back");
+    for (int i : {0, 11, 999}) EXPECT_EQ(key.FindValue("V" + IntToStr(i))->Data, IntToStr(i));
 }

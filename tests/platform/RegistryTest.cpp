@@ -284,3 +284,86 @@ TEST_F(PlatformTest, ImportAndExportRegFiles) {
     reg.SetRootKey(HKEY_CURRENT_USER);
     EXPECT_FALSE(reg.KeyExists("\\Software\\Y")) << "a file with errors changes nothing";
 }
+
+TEST_F(PlatformTest, ADamagedHiveKeepsEveryByteAndRefusesWrites) {
+    const String file = PrefixDir() + "/user.reg";
+    struct TCase {
+        String Text;
+        const char* Error;  // what the hive reports, after the file's name
+        bool Readable;      // whether "kept"="1" of the good part is seen
+    } cases[] = {
+        {"REGEDIT 4\r\n[HKEY_CURRENT_USER\\Good]\r\n\"kept\"=\"1\"\r\n",
+         "line 1: not a registry file: the first line is neither REGEDIT4 nor a version 5.00 header", false},
+        {"REGEDIT4\r\n[HKEY_CURRENT_USER\\Good]\r\n\"kept\"=\"1\"\r\n\"torn\"=hex:zz\r\n",
+         "line 4: unreadable value data", true},
+        {"REGEDIT4\r\n[HKEY_CURRENT_USER\\Good]\r\n\"kept\"=\"1\"\r\n[HKEY_LOCAL_MACHINE\\Elsewhere]\r\n",
+         "line 4: a key outside HKEY_CURRENT_USER", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Error);
+        WriteFile(file, c.Text);
+        EXPECT_EQ(Hive(THiveKind::User).Damage(), file + ": " + c.Error);
+        EXPECT_EQ(RegHiveDamage(), file + ": " + c.Error);
+        TRegistry reg;
+        EXPECT_EQ(reg.KeyExists("Good"), c.Readable);
+        if (c.Readable) {
+            TRegistry good;
+            ASSERT_TRUE(good.OpenKeyReadOnly("Good"));
+            EXPECT_EQ(good.ReadString("kept"), "1");
+        }
+
+        ASSERT_TRUE(reg.OpenKey("\\", false));
+        EXPECT_EQ(MessageOf([&] { reg.WriteString("new", "x"); }), "Failed to set data for 'new': " + file + ": " + c.Error);
+        EXPECT_FALSE(reg.OpenKey("\\Other", true));
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        EXPECT_EQ(RegDeleteTreeA(key, nullptr), LONG(ERROR_BADDB));
+        RegCloseKey(key);
+        EXPECT_EQ(RegImportText("REGEDIT4\n[HKEY_CURRENT_USER\\X]\n"), std::vector<String>{file + ": " + c.Error});
+        WriteRegistryDefaults();
+        EXPECT_EQ(ReadFile(file), c.Text) << "the file is never written over";
+    }
+}
+
+TEST_F(PlatformTest, RepairKeepsTheDamagedFileAndRebuildsFromWhatReads) {
+    const String file = PrefixDir() + "/user.reg";
+    const String damaged = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Good]\r\n\"kept\"=\"1\"\r\nnot a value\r\n\"also\"=dword:2\r\n";
+    WriteFile(file, damaged);
+    String kept;
+    ASSERT_EQ(Hive(THiveKind::User).Repair(kept), ERROR_SUCCESS);
+    EXPECT_EQ(kept, file + ".damaged");
+    EXPECT_EQ(ReadFile(kept), damaged);
+    EXPECT_EQ(RegHiveDamage(), "");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Good", false));
+    EXPECT_EQ(reg.ReadString("kept"), "1");
+    EXPECT_EQ(reg.ReadInteger("also"), 2);
+    reg.WriteString("new", "x");  // writable again
+    EXPECT_EQ(ReadFile(kept), damaged);
+
+    WriteFile(file, "junk");  // a second repair keeps the first one's file too
+    ASSERT_EQ(Hive(THiveKind::User).Repair(kept), ERROR_SUCCESS);
+    EXPECT_EQ(kept, file + ".damaged-2");
+    EXPECT_EQ(ReadFile(file + ".damaged"), damaged);
+    ASSERT_EQ(Hive(THiveKind::User).Repair(kept), ERROR_SUCCESS);
+    EXPECT_EQ(kept, "") << "a sound hive has nothing to repair";
+}
+
+TEST_F(PlatformTest, NamesTheRegistryCannotHoldAreRefused) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Names", true));
+    const String withNul("a\0b", 3);
+    EXPECT_NE(MessageOf([&] { reg.WriteString(withNul, "x"); }), "no error");
+    EXPECT_FALSE(reg.ValueExists("a")) << "the name is not cut short at its NUL";
+    EXPECT_FALSE(reg.OpenKey(withNul, true));
+    EXPECT_FALSE(reg.KeyExists("a"));
+    EXPECT_NE(MessageOf([&] { reg.WriteString(String(16384, 'v'), "x"); }), "no error");
+    reg.WriteString(String(16383, 'v'), "x");
+    EXPECT_FALSE(reg.OpenKey(String(256, 'k'), true));
+    EXPECT_TRUE(reg.OpenKey(String(255, 'k'), true));
+
+    String deep;
+    for (int i = 0; i < 510; ++i) deep += "\\d";
+    EXPECT_TRUE(reg.OpenKey(deep, true)) << "512 levels: Software\\Names and 510 below";
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Names" + deep + "\\one-more", true));
+}

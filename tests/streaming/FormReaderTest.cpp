@@ -235,4 +235,18 @@ TEST(FormCheck, FindsUnknownClassesAndPropertiesWithoutCreatingAnything) {
     EXPECT_THROW(CheckFormTree(ParseForm("object F: TTestForm\n  object C: TNope\n  end\nend")), EClassNotFound);
 }
 
+TEST(FormCheck, TwoComponentsOfOneOwnerWithOneNameAreRefused) {
+    const String nested = "object F: TTestForm\n  object A: TTestComponent\n    object B: TTestComponent\n    end\n  end\n"
+                          "  object b: TTestComponent\n  end\nend";
+    try {
+        CheckFormTree(ParseForm(nested));
+        FAIL() << "accepted";
+    } catch (const EParserError& e) {
+        EXPECT_EQ(e.Message(), "A component named b already exists on line 6");
+    }
+    // A frame owns what it holds: its names may repeat the form's.
+    EXPECT_NO_THROW(CheckFormTree(ParseForm("object F: TTestForm\n  object B: TTestComponent\n  end\n"
+                                            "  inline Frame: TTestComponent\n    object B: TTestComponent\n    end\n  end\nend")));
+}
+
 }  // namespace

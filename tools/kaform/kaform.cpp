@@ -51,7 +51,12 @@ int Check(int argc, char** argv) {
     int failures = 0;
     for (int i = 2; i < argc; ++i) {
         try {
-            CheckFormTree(ParseForm(ReadFile(argv[i])));
+            TFormObject tree = ParseForm(ReadFile(argv[i]));
+            // A form's own class is usually the program's and not known here: said, but not a failure.
+            if (!GetClass(tree.ClassName))
+                std::cerr << argv[i] << ": the root class " << tree.ClassName
+                          << " is not registered; its own properties are not checked\n";
+            CheckFormTree(tree);
         } catch (const Exception& e) {
             std::cerr << argv[i] << ": " << e.Message() << "\n";
             ++failures;

@@ -12,6 +12,7 @@
 #include "platform/FileSys.h"
 #include "platform/Library.h"
 #include "platform/Process.h"
+#include "platform/RegHive.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/ShellLink.h"
@@ -33,6 +34,8 @@ const char* const Usage =
     "  delete KEY [VALUE]           a value, or a key with everything below it\n"
     "  import FILE                  apply a .reg file (- reads standard input)\n"
     "  export FILE [KEY]            write a key, or both hives, as a .reg file (- writes standard output)\n"
+    "  repair                       rebuild a damaged hive from what reads of it; the damaged file is kept\n"
+    "                               beside it as system.reg.damaged or user.reg.damaged\n"
     "  ide install [--without-update 1|2]\n"
     "                               give the prefix the IDE the setup serves: its registry keys, its Help\n"
     "                               folder and its command-line compiler dcc32 on the prefix's PATH;\n"
@@ -65,6 +68,7 @@ TKeyName ParseKey(const String& name) {
 String ValueName(const String& name) { return name == "@" ? String() : name; }
 
 void Check(LONG result, const String& what) {
+    if (result == LONG(ERROR_BADDB)) throw TToolError{what + ": " + RegHiveDamage() + " (kaprefix repair rebuilds it)"};
     if (result != LONG(ERROR_SUCCESS)) throw TToolError{what + " (error " + IntToStr(result) + ")"};
 }
 
@@ -105,12 +109,17 @@ TRegValue ParseValue(const String& name, const String& type, const String& data)
         value.Type = type == "sz" ? REG_SZ : REG_EXPAND_SZ;
         value.Data = data + '\0';
     } else if (type == "dword") {
-        uint32_t n = 0;
+        long long parsed = 0;
+        size_t end = 0;
         try {
-            n = uint32_t(std::stoll(data, nullptr, 0));
+            parsed = std::stoll(data, &end, 0);
         } catch (const std::exception&) {
-            throw TToolError{"not a number: " + data};
+            end = 0;
         }
+        if (end == 0 || end != data.size()) throw TToolError{"not a number: " + data};
+        // Negative numbers are stored as their two's complement, as TRegistry::WriteInteger stores them.
+        if (parsed < INT32_MIN || parsed > int64_t(UINT32_MAX)) throw TToolError{"does not fit 32 bits: " + data};
+        uint32_t n = uint32_t(parsed);
         value.Type = REG_DWORD;
         for (int i = 0; i < 4; ++i) value.Data += char(n >> (8 * i));
     } else if (type == "binary") {
@@ -124,7 +133,24 @@ TRegValue ParseValue(const String& name, const String& type, const String& data)
 
 // ---- the commands ----------------------------------------------------------------------------
 
-void Init(const Args&) { std::cout << EnsurePrefix() << "\n"; }
+void Init(const Args&) {
+    String prefix = EnsurePrefix();
+    if (String damage = RegHiveDamage(); !damage.empty()) throw TToolError{damage + " (kaprefix repair rebuilds it)"};
+    std::cout << prefix << "\n";
+}
+
+void Repair(const Args&) {
+    bool any = false;
+    for (THiveKind kind : {THiveKind::Machine, THiveKind::User}) {
+        TRegHive& hive = Hive(kind);
+        String damage = hive.Damage(), kept;
+        if (damage.empty()) continue;
+        Check(hive.Repair(kept), "cannot repair " + hive.FileName());
+        std::cout << damage << "\n  rebuilt from what reads; the damaged file is kept as " << kept << "\n";
+        any = true;
+    }
+    if (!any) std::cout << "the registry is sound\n";
+}
 
 void Folders(const Args&) {
     EnsurePrefix();
@@ -441,6 +467,7 @@ const std::map<String, TCommand> Commands{
     {"init", {0, 0, Init}},     {"folders", {0, 0, Folders}}, {"path", {1, 99, Path}},     {"winpath", {1, 99, WinPath}},
     {"query", {1, 2, Query}},   {"set", {4, 4, Set}},         {"delete", {1, 2, Delete}}, {"import", {1, 1, Import}},
     {"export", {1, 2, Export}}, {"ide", {1, 3, Ide}},       {"programs", {0, 2, Programs}}, {"open", {1, 1, Open}},
+    {"repair", {0, 0, Repair}},
 };
 
 }  // namespace
@@ -464,6 +491,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        String prefix = EnsurePrefix();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(prefix + "/drive_c", ec)) throw TToolError{"cannot create the prefix " + prefix};
         command->second.Run(args);
     } catch (const TToolError& e) {
         std::cerr << "kaprefix: " << e.Message << "\n";
