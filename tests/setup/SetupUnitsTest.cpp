@@ -91,7 +91,8 @@ TEST_F(SplashTest, SplashWindowScrollsTheWelcomeAndHandsOverToTheWizard) {
     EXPECT_EQ((*text)[0], "Welcome to the installer of the TarNix Pack.");
     EXPECT_EQ((*text)[5], "with user addons and full sources  All the experts are freeware ");
     EXPECT_TRUE(Form1->KAScrollText1->Active());
-    gui::AdvanceTime(2000);
+    // The text comes up from below the box at one pixel per 80 ms.
+    gui::AdvanceTime(16000);
     if (const char* dir = std::getenv("SETUP_SHOTS")) gui::SaveScreen(String(dir) + "/splash.png");
 
     gui::Click(Form1->KAButton1);
