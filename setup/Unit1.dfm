@@ -38,14 +38,6 @@ object Form1: TForm1
     Width = 431
     Height = 169
     TextAlignment = taCenter
-    Active = True
-    Delay = 80
-    BackgroundColor = clWindow
-    Font.Charset = DEFAULT_CHARSET
-    Font.Color = clWindowText
-    Font.Height = -11
-    Font.Name = 'MS Sans Serif'
-    Font.Style = []
     Items.Strings = (
       'Welcome to the installer of the TarNix Pack.'
       ''
@@ -97,5 +89,13 @@ object Form1: TForm1
       'TarNix'
       ''
       '')
+    Active = True
+    Delay = 80
+    BackgroundColor = clWindow
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -11
+    Font.Name = 'MS Sans Serif'
+    Font.Style = []
   end
 end

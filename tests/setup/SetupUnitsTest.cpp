@@ -93,6 +93,10 @@ TEST_F(SplashTest, SplashWindowScrollsTheWelcomeAndHandsOverToTheWizard) {
     EXPECT_TRUE(Form1->KAScrollText1->Active());
     // The text comes up from below the box at one pixel per 80 ms.
     gui::AdvanceTime(16000);
+    // The lines reached the panel that shows them (it is as tall as its text) and have moved up into view.
+    TControl* shown = Form1->KAScrollText1->Controls(0);
+    EXPECT_GT(shown->Height(), 40 * 13);
+    EXPECT_LT(shown->Top(), 0);
     if (const char* dir = std::getenv("SETUP_SHOTS")) gui::SaveScreen(String(dir) + "/splash.png");
 
     gui::Click(Form1->KAButton1);
