@@ -1,16 +1,23 @@
-// The installer unit: the gradient painter, the installer core and its page protocol, the information
-// pages and the system's uninstall entry.
+// The installer unit: the gradient painter, the installer core and its page protocol, the information,
+// choice and progress pages, and the system's uninstall entry.
 #include "KAInstall.h"
-
+#include <cctype>
 #include "FormAgreement.h"
 #include "FormCancel.h"
+#include "FormCompo.h"
+#include "FormDirectory.h"
 #include "FormFinish.h"
+#include "FormGroups.h"
+#include "FormInstall.h"
+#include "FormType.h"
 #include "FormWelcome.h"
 #include "KAUtils.h"
 #include "core/Resources.h"
 #include "core/TypInfo.h"
+#include "platform/FileSys.h"
 #include "platform/Registry.h"
 #include "platform/WinApi.h"
+#include "ui/Dialogs.h"
 #include "ui/Menus.h"
 
 // ---- TKAGradient -----------------------------------------------------------------------------
@@ -429,6 +436,236 @@ void TKAFinishInstall::ApplyTexts() {
                                                         FInstaller->ProgramName() + ".");
 }
 
+// ---- TKASelectDir ----------------------------------------------------------------------------
+
+TKAPageForm* TKASelectDir::CreatePageForm() { return NewForm<TFormDir>(Application); }
+
+void TKASelectDir::ApplyTexts() {
+    auto* form = static_cast<TFormDir*>(FForm);
+    const String& name = FInstaller->ProgramName();
+    form->StaticText1->SetCaption(!FText1.empty() ? FText1 : "Setup will now install " + name + " in the following folder.");
+    form->StaticText2->SetCaption(!FText2.empty() ? FText2
+                                                  : "If you want to install into another folder, click the button "
+                                                    "with a small arrow.");
+    form->StaticText3->SetCaption(!FText3.empty() ? FText3
+                                                  : "You can still abort this installation by clicking the Cancel "
+                                                    "button.");
+    form->KADirectoryBox1->SetDirectory(FDirectory);
+}
+
+String TKASelectDir::BoxDirectory() const {
+    return FForm ? static_cast<TFormDir*>(FForm)->KADirectoryBox1->Directory() : FDirectory;
+}
+
+bool TKASelectDir::AcceptableDestination(const String& folder) {
+    // A full path with its drive: a relative one would land wherever the program happens to stand.
+    bool full = folder.size() >= 3 && std::isalpha(uint8_t(folder[0])) && folder[1] == ':' &&
+                (folder[2] == '\\' || folder[2] == '/');
+    return full && !IsProtectedFolder(ExpandWindowsPath(folder));
+}
+
+void TKASelectDir::NextClick(TObject* Sender) {
+    String folder = BoxDirectory();
+    if (!AcceptableDestination(folder)) return MessageBeep(0);
+    FDirectory = folder;
+    TKAPage::NextClick(Sender);
+}
+
+void TKASelectDir::PreviousClick(TObject* Sender) {
+    FDirectory = BoxDirectory();
+    TKAPage::PreviousClick(Sender);
+}
+
+// ---- TKASelectGroup --------------------------------------------------------------------------
+
+TKAPageForm* TKASelectGroup::CreatePageForm() { return NewForm<TFormGroup>(Application); }
+
+void TKASelectGroup::ApplyTexts() {
+    auto* form = static_cast<TFormGroup*>(FForm);
+    form->StaticText1->SetCaption(!FText.empty() ? FText
+                                                 : "Enter the name of the group to add " + FInstaller->ProgramName() +
+                                                       " icons to :");
+    form->Edit1->SetText(FGroup);
+    form->DefaultGroup = FGroup;
+}
+
+bool TKASelectGroup::AcceptableGroup(const String& group) {
+    // Shortcuts are made, and later deleted, in this folder below Programs: each part must be a
+    // plain name, so the group can reach no other folder.
+    if (group.empty()) return false;
+    size_t start = 0;
+    while (true) {
+        size_t end = group.find('\\', start);
+        String part = group.substr(start, end == String::npos ? String::npos : end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part)
+            if (uint8_t(c) < 32 || String("<>:\"/|?*").find(c) != String::npos) return false;
+        if (end == String::npos) return true;
+        start = end + 1;
+    }
+}
+
+void TKASelectGroup::Capture() {
+    auto* form = static_cast<TFormGroup*>(FForm);
+    FGroup = form->Edit1->Text();
+    FDirectory = form->KADirectories1->Programs() + "\\" + FGroup;
+}
+
+void TKASelectGroup::NextClick(TObject* Sender) {
+    if (FForm && !AcceptableGroup(static_cast<TFormGroup*>(FForm)->Edit1->Text())) return MessageBeep(0);
+    if (FForm) Capture();
+    TKAPage::NextClick(Sender);
+}
+
+void TKASelectGroup::PreviousClick(TObject* Sender) {
+    if (FForm) Capture();
+    TKAPage::PreviousClick(Sender);
+}
+
+// ---- TKAInstallType --------------------------------------------------------------------------
+
+TKAInstallType::TKAInstallType(TComponent* AOwner) : TKAPage(AOwner, true), FItems(new TStringList) {}
+
+TKAInstallType::~TKAInstallType() { delete FItems; }
+
+void TKAInstallType::SetItems(TStrings* value) { FItems->Assign(value); }
+
+TKAPageForm* TKAInstallType::CreatePageForm() { return NewForm<TFormTyp>(Application); }
+
+void TKAInstallType::ApplyTexts() {
+    auto* form = static_cast<TFormTyp*>(FForm);
+    form->StaticText1->SetCaption(!FText.empty() ? FText
+                                                 : "Choose the installation type for " + FInstaller->ProgramName() +
+                                                       ". Just click the installation type you want and then click "
+                                                       "Next.");
+    form->RadioGroup1->Items()->Assign(FItems);
+    form->RadioGroup1->SetItemIndex(FItemIndex);
+}
+
+void TKAInstallType::Capture() {
+    if (FForm) FItemIndex = static_cast<TFormTyp*>(FForm)->RadioGroup1->ItemIndex();
+}
+
+void TKAInstallType::NextClick(TObject* Sender) {
+    Capture();
+    TKAPage::NextClick(Sender);
+}
+
+void TKAInstallType::PreviousClick(TObject* Sender) {
+    Capture();
+    TKAPage::PreviousClick(Sender);
+}
+
+// ---- TKACompoInstall -------------------------------------------------------------------------
+
+TKACompoInstall::TKACompoInstall(TComponent* AOwner) : TKAPage(AOwner, true) { CreateFormNow(); }
+
+TKAPageForm* TKACompoInstall::CreatePageForm() { return NewForm<TFormComp>(Application); }
+
+TListItems* TKACompoInstall::Items() const {
+    return FForm ? static_cast<TFormComp*>(FForm)->KAListView1->Items() : nullptr;
+}
+
+void TKACompoInstall::SetItems(TListItems* value) {
+    if (!FForm) return;
+    Items()->Assign(value);
+    CheckAll();
+}
+
+void TKACompoInstall::CheckAll() {
+    for (int i = 0; i < Items()->Count(); ++i) Items()->Item(i)->SetChecked(true);
+}
+
+void TKACompoInstall::ApplyTexts() {
+    if (FFirstShow) {
+        FFirstShow = false;
+        CheckAll();
+    }
+    FForm->StaticText1->SetCaption(!FText.empty() ? FText
+                                                  : "Choose the installation components for " +
+                                                        FInstaller->ProgramName() +
+                                                        ". When finished, click the button \"next\".");
+}
+
+void TKACompoInstall::NextClick(TObject* Sender) {
+    if (FAtLeastOne && FForm) {
+        bool any = false;
+        for (int i = 0; i < Items()->Count() && !any; ++i) any = Items()->Item(i)->Checked();
+        if (!any) return;
+    }
+    TKAPage::NextClick(Sender);
+}
+
+// ---- TKAInstallProgress ----------------------------------------------------------------------
+
+TKAInstallProgress::TKAInstallProgress(TComponent* AOwner) : TKAPage(AOwner, false) { CreateFormNow(); }
+
+TKAPageForm* TKAInstallProgress::CreatePageForm() { return NewForm<TFormInst>(Application); }
+
+void TKAInstallProgress::Execute() {
+    Application->ProcessMessages();
+    CheckInstaller();
+    FTotalStart = GetTickCount();
+    TKAPage::Execute();
+}
+
+// Only Cancel follows the page; Next waits for Terminate and then stays enabled.
+void TKAInstallProgress::ApplyButtonStates() { FForm->KAButton3->SetEnabled(FCancelEnabled); }
+
+void TKAInstallProgress::ApplyTexts() {
+    FForm->StaticText1->SetCaption(!FText.empty() ? FText
+                                                  : "The program is now copying files for " +
+                                                        FInstaller->ProgramName() + ". Please wait...");
+}
+
+void TKAInstallProgress::Terminate() { FForm->KAButton2->SetEnabled(true); }
+
+void TKAInstallProgress::SetCurrentMaximum(int value) {
+    FCurrentMaximum = value;
+    static_cast<TFormInst*>(FForm)->Gauge1->SetMaxValue(value);
+}
+
+void TKAInstallProgress::SetTotalMaximum(int value) {
+    FTotalMaximum = value;
+    static_cast<TFormInst*>(FForm)->Gauge2->SetMaxValue(value);
+}
+
+void TKAInstallProgress::SetCurrentFilename(const String& value) {
+    auto* form = static_cast<TFormInst*>(FForm);
+    FCurrentFilename = value;
+    form->filename->SetCaption(value);
+    FCurrentStart = GetTickCount();
+    form->currentleft->SetCaption("");
+}
+
+void TKAInstallProgress::SetCurrentProgress(int value) {
+    FCurrentProgress = value;
+    auto* form = static_cast<TFormInst*>(FForm);
+    ShowProgress(value, form->Gauge1, FCurrentStart, form->currentleft);
+}
+
+void TKAInstallProgress::SetTotalProgress(int value) {
+    FTotalProgress = value;
+    auto* form = static_cast<TFormInst*>(FForm);
+    ShowProgress(value, form->Gauge2, FTotalStart, form->totalleft);
+}
+
+String TKAInstallProgress::TimeLeft(int done, int maximum, int64_t elapsedMs) {
+    if (done == 0) return "";
+    long double left = (long double)elapsedMs / done * maximum - elapsedMs;
+    double days = double(left / 86400000.0L);
+    // Not known yet, or past the end (more done than the maximum): nothing to show.
+    if (!(days >= 0)) return "";
+    return TimeToStr(days);
+}
+
+void TKAInstallProgress::ShowProgress(int value, TGauge* gauge, uint32_t start, TLabel* label) {
+    gauge->SetProgress(value);
+    // Ticks wrap after 49 days; the unsigned difference stays right across the wrap.
+    label->SetCaption(TimeLeft(value, gauge->MaxValue(), int64_t(uint32_t(GetTickCount() - start))));
+    Application->ProcessMessages();
+}
+
 // ---- published properties --------------------------------------------------------------------
 
 namespace {
@@ -506,6 +743,41 @@ const bool registered =
         .Property("CheckVisible3", &TKAFinishInstall::CheckVisible3, &TKAFinishInstall::SetCheckVisible3)
         .Property("CheckVisible4", &TKAFinishInstall::CheckVisible4, &TKAFinishInstall::SetCheckVisible4)
         .Property("CheckVisible5", &TKAFinishInstall::CheckVisible5, &TKAFinishInstall::SetCheckVisible5)
+        .Done() &&
+    PublishPageButtons(RegisterClass<TKASelectDir, TKAPage>("KA Install"), true)
+        .Property("Directory", &TKASelectDir::Directory, &TKASelectDir::SetDirectory, Default(String()))
+        .Property("Text1", &TKASelectDir::Text1, &TKASelectDir::SetText1, Default(String()))
+        .Property("Text2", &TKASelectDir::Text2, &TKASelectDir::SetText2, Default(String()))
+        .Property("Text3", &TKASelectDir::Text3, &TKASelectDir::SetText3, Default(String()))
+        .Done() &&
+    PublishPageButtons(RegisterClass<TKASelectGroup, TKAPage>("KA Install"), true)
+        .Property("Group", &TKASelectGroup::Group, &TKASelectGroup::SetGroup, Default(String()))
+        .Property("Directory", &TKASelectGroup::Directory, &TKASelectGroup::SetDirectory, Default(String()))
+        .Property("Text", &TKASelectGroup::Text, &TKASelectGroup::SetText, Default(String()))
+        .Done() &&
+    PublishPageButtons(RegisterClass<TKAInstallType, TKAPage>("KA Install"), true)
+        .Property("Items", &TKAInstallType::Items, &TKAInstallType::SetItems)
+        // Written whatever it holds.
+        .Property("ItemIndex", &TKAInstallType::ItemIndex, &TKAInstallType::SetItemIndex)
+        .Property("Text", &TKAInstallType::Text, &TKAInstallType::SetText, Default(String()))
+        .Done() &&
+    PublishPageButtons(RegisterClass<TKACompoInstall, TKAPage>("KA Install"), true)
+        .Property("Items", &TKACompoInstall::Items, &TKACompoInstall::SetItems)
+        .Property("AtLeastOne", &TKACompoInstall::AtLeastOne, &TKACompoInstall::SetAtLeastOne, Default(true))
+        .Property("Text", &TKACompoInstall::Text, &TKACompoInstall::SetText, Default(String()))
+        .Done() &&
+    RegisterClass<TKAInstallProgress, TKAPage>("KA Install")
+        .Property("Text", &TKAInstallProgress::Text, &TKAInstallProgress::SetText, Default(String()))
+        .Property("CurrentMaximum", &TKAInstallProgress::CurrentMaximum, &TKAInstallProgress::SetCurrentMaximum,
+                  Default(100))
+        .Property("CurrentProgress", &TKAInstallProgress::CurrentProgress, &TKAInstallProgress::SetCurrentProgress,
+                  Default(0))
+        .Property("CurrentFilename", &TKAInstallProgress::CurrentFilename, &TKAInstallProgress::SetCurrentFilename,
+                  Default(String()))
+        .Property("TotalMaximum", &TKAInstallProgress::TotalMaximum, &TKAInstallProgress::SetTotalMaximum, Default(100))
+        .Property("TotalProgress", &TKAInstallProgress::TotalProgress, &TKAInstallProgress::SetTotalProgress,
+                  Default(0))
+        .Method("Terminate", &TKAInstallProgress::Terminate)
         .Done();
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The installer unit: the gradient painter that forms the wizard's backdrop, the installer core with
-// the protocol its page components follow, the information pages, the system's uninstall entry and
-// the uninstaller.
+// the protocol its page components follow, the information, choice and progress pages, the
+// system's uninstall entry and the uninstaller.
 #pragma once
 #include <memory>
 #include "KAStandard.h"
@@ -10,6 +10,8 @@
 #include "ui/StdCtrls.h"
 
 class TKATraybar;
+class TListItems;
+class TGauge;
 class TFormUnin;
 
 // ---- TKAGradient -----------------------------------------------------------------------------
@@ -358,6 +360,160 @@ protected:
 
     String FText;
 };
+
+// ---- the choice pages ------------------------------------------------------------------------
+
+// The destination folder, chosen through a read-only folder box. Next refuses, with a beep, a folder
+// the installation must not go into: an empty or relative one, or a protected one (a drive root, the
+// Windows folder, the Programs folder and the like).
+class TKASelectDir : public TKAPage {
+public:
+    explicit TKASelectDir(TComponent* AOwner) : TKAPage(AOwner, true) {}
+
+    const String& Directory() const { return FDirectory; }
+    void SetDirectory(const String& value) { FDirectory = value; }
+    const String& Text1() const { return FText1; }
+    void SetText1(const String& value) { FText1 = value; }
+    const String& Text2() const { return FText2; }
+    void SetText2(const String& value) { FText2 = value; }
+    const String& Text3() const { return FText3; }
+    void SetText3(const String& value) { FText3 = value; }
+
+    void NextClick(TObject* Sender) override;
+    void PreviousClick(TObject* Sender) override;
+    // Whether the installation may go into folder.
+    static bool AcceptableDestination(const String& folder);
+
+protected:
+    TKAPageForm* CreatePageForm() override;
+    void ApplyTexts() override;
+    String BoxDirectory() const;
+
+    String FDirectory, FText1, FText2, FText3;
+};
+
+// The program group, a path below the Start menu's Programs folder, typed or proposed from the tree
+// of existing groups. Next refuses, with a beep, a group that would lead elsewhere: empty, absolute,
+// with a drive, a "." or ".." part, an empty part, or characters a file name cannot hold.
+class TKASelectGroup : public TKAPage {
+public:
+    explicit TKASelectGroup(TComponent* AOwner) : TKAPage(AOwner, true) {}
+
+    const String& Group() const { return FGroup; }
+    void SetGroup(const String& value) { FGroup = value; }
+    // The group's full folder: the Programs folder, a backslash and the group; set by Next and Previous.
+    const String& Directory() const { return FDirectory; }
+    void SetDirectory(const String& value) { FDirectory = value; }
+    const String& Text() const { return FText; }
+    void SetText(const String& value) { FText = value; }
+
+    void NextClick(TObject* Sender) override;
+    void PreviousClick(TObject* Sender) override;
+    // Whether group names a folder below the Programs folder.
+    static bool AcceptableGroup(const String& group);
+
+protected:
+    TKAPageForm* CreatePageForm() override;
+    void ApplyTexts() override;
+    void Capture();
+
+    String FGroup, FDirectory, FText;
+};
+
+// The installation type, one of Items, chosen with radio buttons.
+class TKAInstallType : public TKAPage {
+public:
+    explicit TKAInstallType(TComponent* AOwner);
+    ~TKAInstallType() override;
+
+    // Owned; writing copies the lines.
+    TStrings* Items() const { return FItems; }
+    void SetItems(TStrings* value);
+    // 0-based; -1 when none is chosen.
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int value) { FItemIndex = value; }
+    const String& Text() const { return FText; }
+    void SetText(const String& value) { FText = value; }
+
+    void NextClick(TObject* Sender) override;
+    void PreviousClick(TObject* Sender) override;
+
+protected:
+    TKAPageForm* CreatePageForm() override;
+    void ApplyTexts() override;
+    void Capture();
+
+    TStringList* FItems;
+    int FItemIndex = 0;
+    String FText;
+};
+
+// The components to install: the items of a checkable list, all checked at the first showing. Its
+// window exists from construction on, so the items are the list's own and keep their check marks.
+class TKACompoInstall : public TKAPage {
+public:
+    explicit TKACompoInstall(TComponent* AOwner);
+
+    // The list's own items; writing copies the given items and checks them all.
+    TListItems* Items() const;
+    void SetItems(TListItems* value);
+    // Next goes on only while at least one item is checked.
+    bool AtLeastOne() const { return FAtLeastOne; }
+    void SetAtLeastOne(bool value) { FAtLeastOne = value; }
+    const String& Text() const { return FText; }
+    void SetText(const String& value) { FText = value; }
+
+    void NextClick(TObject* Sender) override;
+
+protected:
+    TKAPageForm* CreatePageForm() override;
+    void ApplyTexts() override;
+    void CheckAll();
+
+    bool FAtLeastOne = true;
+    bool FFirstShow = true;
+    String FText;
+};
+
+// ---- the progress page -----------------------------------------------------------------------
+
+// Shown while the host copies files: the host reports the current file and how far it and the whole
+// job are, and the page shows two gauges and an estimate of the time left for each. Every report lets
+// the framework handle pending messages, so the windows answer while the host works. Terminate
+// enables Next.
+class TKAInstallProgress : public TKAPage {
+public:
+    explicit TKAInstallProgress(TComponent* AOwner);
+
+    const String& Text() const { return FText; }
+    void SetText(const String& value) { FText = value; }
+    int CurrentMaximum() const { return FCurrentMaximum; }
+    void SetCurrentMaximum(int value);
+    int CurrentProgress() const { return FCurrentProgress; }
+    void SetCurrentProgress(int value);
+    const String& CurrentFilename() const { return FCurrentFilename; }
+    void SetCurrentFilename(const String& value);
+    int TotalMaximum() const { return FTotalMaximum; }
+    void SetTotalMaximum(int value);
+    int TotalProgress() const { return FTotalProgress; }
+    void SetTotalProgress(int value);
+
+    void Execute() override;
+    void Terminate();
+    // The estimate shown for done of maximum after elapsedMs: the time of the whole at the present
+    // rate less the time gone; empty while nothing is done or when the estimate is negative.
+    static String TimeLeft(int done, int maximum, int64_t elapsedMs);
+
+protected:
+    TKAPageForm* CreatePageForm() override;
+    void ApplyTexts() override;
+    void ApplyButtonStates() override;
+    void ShowProgress(int value, TGauge* gauge, uint32_t start, TLabel* label);
+
+    String FText, FCurrentFilename;
+    int FCurrentMaximum = 100, FCurrentProgress = 0, FTotalMaximum = 100, FTotalProgress = 0;
+    // Tick counts: they only move forward, whatever the time of day does.
+    uint32_t FTotalStart = 0, FCurrentStart = 0;
 
 // ---- TKAUnInstaller --------------------------------------------------------------------------
 

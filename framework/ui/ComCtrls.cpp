@@ -955,7 +955,7 @@ void TListItem::SetChecked(bool v) {
     if (v == checked_) return;
     checked_ = v;
     ListView()->Change(this, ctState);
-    ListView()->Invalidate();
+    ListView()->ItemRepainted();
 }
 
 bool TListItem::Selected() const { return selected_; }
@@ -970,7 +970,7 @@ void TListItem::SetFocused(bool v) {
 void TListItem::SetImageIndex(int index) {
     imageIndex_ = index;
     ListView()->Change(this, ctImage);
-    ListView()->Invalidate();
+    ListView()->ItemRepainted();
 }
 
 int TListItem::Index() const { return owner_->IndexOf(this); }
@@ -1111,7 +1111,12 @@ void TCustomListView::Notification(TComponent* component, TOperation operation) 
 TListItem* TCustomListView::CreateListItem() { return new TListItem(items_); }
 
 void TCustomListView::ContentChanged() {
-    if (items_ && columns_) UpdateScrollBars();
+    // Between BeginUpdate and EndUpdate items come and change without a new layout each time.
+    if (items_ && columns_ && items_->updateCount_ == 0) UpdateScrollBars();
+}
+
+void TCustomListView::ItemRepainted() {
+    if (items_ && items_->updateCount_ == 0) Invalidate();
 }
 
 void TCustomListView::ItemDeleting(TListItem* item) {
@@ -1273,24 +1278,25 @@ void TCustomListView::Measure(TSize client, TScrollMetrics& horz, TScrollMetrics
     }
 }
 
-TCustomListView::Parts TCustomListView::PartsOf(const Layout& l, int index) {
-    Parts p;
+TRect TCustomListView::CellOf(const Layout& l, int index) {
     int vpos = ScrollPos(true), hpos = ScrollPos(false);
     switch (l.style) {
         case vsReport: {
             int y = l.header + (index - vpos) * l.rowHeight;
-            p.cell = Rect(-hpos, y, std::max(ColumnsWidth(), l.client.cx) - hpos, y + l.rowHeight);
-            break;
+            return Rect(-hpos, y, std::max(ColumnsWidth(), l.client.cx) - hpos, y + l.rowHeight);
         }
         case vsList:
-            p.cell = Bounds((index / l.perColumn - hpos) * l.cellWidth, (index % l.perColumn) * l.rowHeight, l.cellWidth,
-                            l.rowHeight);
-            break;
+            return Bounds((index / l.perColumn - hpos) * l.cellWidth, (index % l.perColumn) * l.rowHeight, l.cellWidth,
+                          l.rowHeight);
         default:
-            p.cell = Bounds((index % l.perRow) * l.cellWidth, (index / l.perRow - vpos) * l.rowHeight, l.cellWidth,
-                            l.rowHeight);
-            break;
+            return Bounds((index % l.perRow) * l.cellWidth, (index / l.perRow - vpos) * l.rowHeight, l.cellWidth,
+                          l.rowHeight);
     }
+}
+
+TCustomListView::Parts TCustomListView::PartsOf(const Layout& l, int index) {
+    Parts p;
+    p.cell = CellOf(l, index);
     TCanvas* c = Canvas();
     c->Font()->Assign(Font());
     const String& caption = items_->Item(index)->Caption();
@@ -1325,8 +1331,9 @@ TListItem* TCustomListView::GetItemAt(int x, int y) {
     TPoint p{x, y};
     if (l.style == vsReport && y < l.header) return nullptr;
     for (int i = 0; i < items_->Count(); ++i) {
+        // The cell is cheap; the parts measure the caption, so only the cell under the point gets them.
+        if (!CellOf(l, i).Contains(p)) continue;
         Parts parts = PartsOf(l, i);
-        if (!parts.cell.Contains(p)) continue;
         if (l.style == vsReport) {
             int first = columns_->Count() ? columns_->Items(0)->Width() : parts.cell.Width();
             return x < parts.cell.Left + first ? items_->Item(i) : nullptr;
@@ -1416,8 +1423,9 @@ void TCustomListView::PaintHeader(TCanvas* c, const Layout& l) {
 }
 
 void TCustomListView::PaintItem(TCanvas* c, const Layout& l, int index) {
+    // Items out of sight cost no text measuring: long lists paint as fast as short ones.
+    if (IntersectRect(CellOf(l, index), Rect(0, l.header, l.client.cx, l.client.cy)).IsEmpty()) return;
     Parts parts = PartsOf(l, index);
-    if (IntersectRect(parts.cell, Rect(0, l.header, l.client.cx, l.client.cy)).IsEmpty()) return;
     TListItem* item = items_->Item(index);
     if (checkboxes_) DrawCheckBox(c, parts.check.Left, parts.check.Top, item->Checked(), Enabled(), !Ctl3D());
     if (l.images) l.images->Draw(c, parts.picture.Left, parts.picture.Top, item->ImageIndex());

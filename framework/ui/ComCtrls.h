@@ -585,6 +585,7 @@ private:
     Layout GetLayout(TSize client);
     Layout CurrentLayout();
     int ItemExtent(TListItem* item, const Layout& layout);
+    TRect CellOf(const Layout& layout, int index);
     Parts PartsOf(const Layout& layout, int index);
     int ColumnsWidth() const;
     int HeaderHeight();
@@ -592,6 +593,8 @@ private:
     void PaintHeader(TCanvas* c, const Layout& layout);
     void PaintItem(TCanvas* c, const Layout& layout, int index);
     void ContentChanged();
+    // An item's look changed; the repaint waits for EndUpdate, which lays the list out anew.
+    void ItemRepainted();
     void ItemDeleting(TListItem* item);
     void SelectItem(TListItem* item, bool selected);
     // Selects item alone, or with extend the items from the anchor to it.

@@ -200,8 +200,9 @@ TEST(KAInstallUnit, ComponentsSitOnTheirPalette) {
     std::vector<String> names;
     for (const TClassInfo* info : PaletteClasses("KA Install")) names.push_back(info->Name());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<String>{"TKAAgreement", "TKAConfirmCancel", "TKAFinishInstall", "TKAGradient",
-                                          "TKAInstaller", "TKAUnInstaller", "TKAWelcome"}));
+    EXPECT_EQ(names, (std::vector<String>{"TKAAgreement", "TKACompoInstall", "TKAConfirmCancel", "TKAFinishInstall",
+                                          "TKAGradient", "TKAInstallProgress", "TKAInstallType", "TKAInstaller",
+                                          "TKASelectDir", "TKASelectGroup", "TKAUnInstaller", "TKAWelcome"}));
     // Defaults by page; the check boxes are the window's own state, stored whatever it is.
     EXPECT_EQ(FindClass("TKAWelcome").FindProperty("PreviousEnabled")->HasDefault(), true);
     TComponent owner(nullptr);

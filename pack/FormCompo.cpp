@@ -1,0 +1,6 @@
+// FormCompo.
+#include "FormCompo.h"
+
+namespace {
+const bool registered = RegisterClass<TFormComp, TKAPageForm>().Field("KAListView1", &TFormComp::KAListView1).Done();
+}

@@ -1,0 +1,11 @@
+// FormCompo: the components page window, with its checkable list.
+#pragma once
+#include "KAInstall.h"
+#include "KAWin32.h"
+
+class TFormComp : public TKAPageForm {
+public:
+    explicit TFormComp(TComponent* AOwner) : TKAPageForm(AOwner) {}
+
+    TKAListView* KAListView1 = nullptr;
+};

@@ -1,0 +1,107 @@
+#include "Unattended.h"
+#include "SetupLog.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "core/SysUtils.h"
+#include "ui/ComCtrls.h"
+
+const char* const UnattendedUsage =
+    "Setup options:\n"
+    "  --unattended          install without windows; progress and errors go to standard output\n"
+    "  --dir FOLDER          the installation folder (default \"c:\\Program Files\\KA Pack\")\n"
+    "  --group NAME          the program group below the Start menu's Programs (default KAPack)\n"
+    "  --type TYPE           client-server, standard or professional (or 0, 1, 2; default client-server)\n"
+    "  --components LIST     comma-separated, of pack, help, demo, thirdpart, tips, sliders (or 0-5);\n"
+    "                        default all\n"
+    "  --icons yes|no        create the program group's shortcuts (default yes)\n"
+    "  --register-package yes|no   compile the package and register it with the IDE (default yes)\n"
+    "  --register-help yes|no      register the help file with the IDE (default yes)\n"
+    "  --log FILE            also write the progress and errors to FILE\n";
+
+namespace {
+
+bool YesNo(const String& option, const String& value) {
+    String v = LowerCase(value);
+    if (v == "yes" || v == "1" || v == "true") return true;
+    if (v == "no" || v == "0" || v == "false") return false;
+    throw EConvertError(option + " takes yes or no, not \"" + value + "\"");
+}
+
+int Index(const String& option, const String& value, std::initializer_list<const char*> names) {
+    String v = LowerCase(Trim(value));
+    int i = 0;
+    for (const char* name : names) {
+        if (v == name || v == IntToStr(i)) return i;
+        ++i;
+    }
+    throw EConvertError(option + ": unknown value \"" + value + "\"");
+}
+
+}  // namespace
+
+TUnattendedOptions TakeUnattendedOptions(std::vector<String>& args) {
+    TUnattendedOptions o;
+    std::vector<String> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const String& arg = args[i];
+        auto value = [&]() -> String {
+            if (i + 1 >= args.size()) throw EConvertError("Option " + arg + " needs a value");
+            return args[++i];
+        };
+        if (i == 0) rest.push_back(arg);
+        else if (arg == "--unattended") o.Enabled = true;
+        else if (arg == "--dir") o.Directory = value();
+        else if (arg == "--group") o.Group = value();
+        else if (arg == "--type") o.InstallType = Index(arg, value(), {"client-server", "standard", "professional"});
+        else if (arg == "--components") {
+            String list = value();
+            for (bool& c : o.Components) c = false;
+            size_t start = 0;
+            while (start <= list.size()) {
+                size_t comma = list.find(',', start);
+                String item = list.substr(start, comma == String::npos ? String::npos : comma - start);
+                if (!Trim(item).empty())
+                    o.Components[Index(arg, item, {"pack", "help", "demo", "thirdpart", "tips", "sliders"})] = true;
+                if (comma == String::npos) break;
+                start = comma + 1;
+            }
+            bool any = false;
+            for (bool c : o.Components) any = any || c;
+            if (!any) throw EConvertError("--components names no component");
+        } else if (arg == "--icons") o.Icons = YesNo(arg, value());
+        else if (arg == "--register-package") o.RegisterPackage = YesNo(arg, value());
+        else if (arg == "--register-help") o.RegisterHelp = YesNo(arg, value());
+        else if (arg == "--log") o.LogFile = value();
+        else rest.push_back(arg);
+    }
+    args = rest;
+    return o;
+}
+
+int RunUnattended(TForm2* form, const TUnattendedOptions& o) {
+    String error = PrerequisiteError();
+    if (!error.empty()) {
+        SetupError(error);
+        return 1;
+    }
+    if (!TKASelectDir::AcceptableDestination(o.Directory)) {
+        SetupError("The folder \"" + o.Directory + "\" cannot take the installation: give a full path that is not a "
+                   "system folder");
+        return 2;
+    }
+    if (!TKASelectGroup::AcceptableGroup(o.Group)) {
+        SetupError("The group \"" + o.Group + "\" does not name a folder below the Programs folder");
+        return 2;
+    }
+    form->KASelectDir1->SetDirectory(o.Directory);
+    form->KASelectGroup1->SetGroup(o.Group);
+    form->KASelectGroup1->SetDirectory(form->KADirectories1->Programs() + "\\" + o.Group);
+    form->KAInstallType1->SetItemIndex(o.InstallType);
+    TListItems* items = form->KACompoInstall1->Items();
+    for (int i = 0; i < items->Count() && i < 6; ++i) items->Item(i)->SetChecked(o.Components[i]);
+    form->KAFinishInstall1->SetChecked1(o.Icons);
+    form->KAFinishInstall1->SetChecked2(o.RegisterPackage);
+    form->KAFinishInstall1->SetChecked3(o.RegisterHelp);
+    bool ok = form->InstallArchives() && form->FinishInstall();
+    return ok && SetupErrorCount() == 0 ? 0 : 1;
+}
