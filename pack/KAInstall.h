@@ -514,6 +514,7 @@ protected:
     int FCurrentMaximum = 100, FCurrentProgress = 0, FTotalMaximum = 100, FTotalProgress = 0;
     // Tick counts: they only move forward, whatever the time of day does.
     uint32_t FTotalStart = 0, FCurrentStart = 0;
+};
 
 // ---- TKAUnInstaller --------------------------------------------------------------------------
 
