@@ -23,7 +23,7 @@ protected:
         String text = ReadFile(Root() + "/all.reg");
         return std::regex_replace(text, std::regex("\"Search Path\"=\"[^\r\n]*\"\r?\n"), "");
     }
-    void Setup() {
+    void InstallWithSetup() {
         ASSERT_EQ(Run({SETUP, "--unattended", "--prefix", PrefixDir()}), 0);
         String programs;
         ASSERT_EQ(Kaprefix({"programs"}, &programs), 0);
@@ -37,7 +37,7 @@ TEST_F(EndToEndTest, SetupThenUninstallLeavesThePrefixAsItWas) {
     String registry = Registry();
 
     // The uninstaller the setup installed, started as the system starts it, unattended.
-    Setup();
+    InstallWithSetup();
     String uninstaller = HostPath("C:\\Program Files\\KA Pack\\uninstall.exe");
     ASSERT_TRUE(std::filesystem::exists(uninstaller));
     EXPECT_EQ(Run({uninstaller, "--unattended", "--prefix", PrefixDir()}), 0);
@@ -45,7 +45,7 @@ TEST_F(EndToEndTest, SetupThenUninstallLeavesThePrefixAsItWas) {
     EXPECT_EQ(Registry(), registry);
 
     // Again, through the uninstaller's windows.
-    Setup();
+    InstallWithSetup();
     TForm1* form = NewForm<TForm1>(Application);
     form->Show();
     gui::Settle();
