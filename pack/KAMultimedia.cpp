@@ -228,6 +228,8 @@ const bool registered =
     RegisterEnum<TKAIm>({"bu1", "bu2", "bu3", "bu4", "bu5", "bu6", "bu7", "bu8", "bu9", "bu10", "bu11", "bu12",
                          "bu13", "bu14", "bu15"}) &&
     RegisterClass<TKACreatedWith, TImage>("KA Multimedia")
+        // Switched on by the constructor against the image's default, so always written.
+        .Property("AutoSize", &TKACreatedWith::AutoSize, &TKACreatedWith::SetAutoSize)
         .Property("ImageNumber", &TKACreatedWith::ImageNumber, &TKACreatedWith::SetImageNumber, Default(bu1))
         .Done();
 
