@@ -14,6 +14,7 @@
 #include "KAUtils.h"
 #include "core/Resources.h"
 #include "core/TypInfo.h"
+#include "graphics/Shapes.h"
 #include "platform/FileSys.h"
 #include "platform/Registry.h"
 #include "platform/WinApi.h"
@@ -99,11 +100,21 @@ void TKAGradient::RenderBands(TCanvas* canvas, int width, int height) {
     TColorRamp ramp(startColor_, endColor_, steps_);
     if (steps_ == 0) return FillWith(canvas, ramp(0), Rect(0, 0, width, height));
     double band = double(extent) / steps_;
+    // Side-by-side bands are painted on one row, which is then stretched down the whole height: a
+    // row copy is far cheaper than a hundred short fills on every row.
+    TBitmap row;
+    TCanvas* target = canvas;
+    if (across) {
+        row.SetSize(width, 1);
+        target = row.Canvas();
+        target->Brush()->SetStyle(bsSolid);
+    }
     // The band of the end colour itself lies just past the edge.
     for (int i = 0; i <= steps_; ++i) {
         int from = int(Round(i * band)), to = int(Round((i + 1) * band));
-        FillWith(canvas, ramp(i), across ? Rect(from, 0, to, height) : Rect(0, from, width, to));
+        FillWith(target, ramp(i), across ? Rect(from, 0, to, 1) : Rect(0, from, width, to));
     }
+    if (across) canvas->StretchDraw(Rect(0, 0, width, height), &row);
 }
 
 void TKAGradient::RenderConcentric(TCanvas* canvas, int width, int height) {
@@ -111,18 +122,68 @@ void TKAGradient::RenderConcentric(TCanvas* canvas, int width, int height) {
     if (steps_ > height / 2) steps_ = uint16_t(height / 2);
     TColorRamp ramp(startColor_, endColor_, steps_);
     if (steps_ == 0) return FillWith(canvas, ramp(0), Rect(0, 0, width, height));
-    // The corners that the first ellipse or rounded rectangle leaves out.
-    FillWith(canvas, startColor_, Rect(0, 0, width, height));
+    // Each step's shape covers the one before except for a ring, and a pixel shows the last shape
+    // that covers it. Painting every shape whole costs the sum of all their areas; instead each row
+    // is painted from the innermost shape outwards, each shape adding only what lies beyond the
+    // shapes inside it. The shapes are the rows the canvas would fill with a one-pixel pen of the
+    // brush's colour: the box's own rows for an ellipse or rounded box (an inverted box drawn as its
+    // normalised self), the box for a rectangle (nothing when inverted).
+    struct Step {
+        int top = 0;
+        std::vector<TSpan> rows;
+    };
+    std::vector<Step> shapes(size_t(steps_) + 1);
     double dx = double(width) / steps_ / 2, dy = double(height) / steps_ / 2;
     for (int i = 0; i <= steps_; ++i) {
         int r = int(Round(i * dx)), o = int(Round(i * dy));
         TRect box = Rect(r, o, width - r, height - o);
-        canvas->Brush()->SetColor(ramp(i));
-        canvas->Pen()->SetColor(ramp(i));
-        if (style_ == grEllipse) canvas->Ellipse(box);
-        else if (style_ == grPyramid) canvas->FillRect(box);
-        else canvas->RoundRect(box.Left, box.Top, box.Right, box.Bottom, (width - 2 * r) / 2, (height - 2 * o) / 2);
+        Step& step = shapes[size_t(i)];
+        if (style_ == grPyramid) {
+            if (box.IsEmpty()) continue;
+            step.top = box.Top;
+            step.rows.assign(size_t(box.Height()), TSpan{box.Left, box.Right});
+            continue;
+        }
+        TRect area = Rect(std::min(box.Left, box.Right), std::min(box.Top, box.Bottom), std::max(box.Left, box.Right),
+                          std::max(box.Top, box.Bottom));
+        step.top = area.Top;
+        step.rows = style_ == grEllipse ? RoundBoxRows(area, area.Width(), area.Height())
+                                        : RoundBoxRows(area, (width - 2 * r) / 2, (height - 2 * o) / 2);
     }
+    TSurface image(width, height, ColorToPixel(ColorToRGB(startColor_)));
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i <= steps_; ++i) pixels.push_back(ColorToPixel(ramp(i)));
+    auto spanAt = [&](int i, int y) {
+        const Step& step = shapes[size_t(i)];
+        if (y < step.top || y >= step.top + int(step.rows.size())) return TSpan{};
+        TSpan s = step.rows[size_t(y - step.top)];
+        return TSpan{std::max(s.Left, 0), std::min(s.Right, width)};
+    };
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = image.Row(y);
+        int left = 0, right = 0;  // what the shapes inside cover
+        bool nested = true;
+        for (int i = steps_; i >= 0 && nested; --i) {
+            TSpan s = spanAt(i, y);
+            if (s.Empty()) continue;
+            if (right <= left) {
+                std::fill(row + s.Left, row + s.Right, pixels[size_t(i)]);
+                left = s.Left, right = s.Right;
+            } else if (s.Right < left || s.Left > right) {
+                nested = false;  // a gap between shapes: this row is painted shape after shape
+            } else {
+                if (s.Left < left) std::fill(row + s.Left, row + left, pixels[size_t(i)]);
+                if (s.Right > right) std::fill(row + right, row + s.Right, pixels[size_t(i)]);
+                left = std::min(left, s.Left), right = std::max(right, s.Right);
+            }
+        }
+        if (nested) continue;
+        std::fill(row, row + width, ColorToPixel(ColorToRGB(startColor_)));
+        for (int i = 0; i <= steps_; ++i)
+            if (TSpan s = spanAt(i, y); !s.Empty()) std::fill(row + s.Left, row + s.Right, pixels[size_t(i)]);
+    }
+    TCanvas source(&image);
+    canvas->CopyRect(Rect(0, 0, width, height), &source, Rect(0, 0, width, height));
 }
 
 // ---- TKAInstaller ----------------------------------------------------------------------------

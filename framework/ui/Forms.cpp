@@ -186,12 +186,17 @@ int TCustomForm::HitTestFrame(TPoint p) const {
 }
 
 void TCustomForm::PaintNonClient(TCanvas* canvas) {
+    // A small repaint inside the client area (an animation) must not redraw the caption each time.
+    TRect clip = canvas->ClipRect();
+    TPoint o = ClientOffset();
+    TRect client = Bounds(o.X, o.Y, ClientWidth(), ClientHeight());
+    if (clip.IsEmpty() || IntersectRect(clip, client) == clip) return;
     int f = FrameSize();
     TRect r = Rect(0, 0, Width(), Height());
     if (f > 0) DrawWindowFrame(canvas, r, f);
-    if (HasCaption())
-        DrawCaptionBar(canvas, Rect(f, f, Width() - f, f + kCaptionHeight), Caption(), active_,
-                       borderIcons_.Contains(biSystemMenu));
+    TRect caption = Rect(f, f, Width() - f, f + kCaptionHeight);
+    if (HasCaption() && !IntersectRect(clip, caption).IsEmpty())
+        DrawCaptionBar(canvas, caption, Caption(), active_, borderIcons_.Contains(biSystemMenu));
 }
 
 TCanvas* TCustomForm::Canvas() {

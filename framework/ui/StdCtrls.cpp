@@ -1591,12 +1591,14 @@ void TCustomMemo::WMGetDlgCode(TMessage& m) {
 // ---- TListItemStore and TWindowStrings -------------------------------------------------------
 
 int TListItemStore::SortedIndex(const String& text) const {
-    auto it = std::upper_bound(items_.begin(), items_.end(), text,
-                               [](const String& t, const Item& item) { return AnsiCompareText(t, item.text) < 0; });
-    return int(it - items_.begin());
+    int low = 0, high = Count();
+    while (low < high) {
+        int mid = low + (high - low) / 2;
+        if (AnsiCompareText(text, items_[size_t(mid)].text) < 0) high = mid;
+        else low = mid + 1;
+    }
+    return low;
 }
-
-void TListItemStore::Insert(int index, const String& text) { items_.insert(items_.begin() + index, Item{text}); }
 
 int TListItemStore::Find(int start, const String& text, bool exact) const {
     int n = Count();
@@ -1614,7 +1616,8 @@ int TListItemStore::Find(int start, const String& text, bool exact) const {
 
 std::vector<String> TListItemStore::Texts() const {
     std::vector<String> texts;
-    for (const Item& item : items_) texts.push_back(item.text);
+    texts.reserve(items_.size());
+    items_.ForEach([&](const Item& item) { texts.push_back(item.text); });
     return texts;
 }
 

@@ -512,8 +512,8 @@ public:
     const Item& operator[](int index) const { return items_[size_t(index)]; }
     // Where text goes in a list kept sorted without regard to case (after equal items).
     int SortedIndex(const String& text) const;
-    void Insert(int index, const String& text);
-    void Delete(int index) { items_.erase(items_.begin() + index); }
+    void Insert(int index, const String& text) { items_.insert(size_t(index), Item{text}); }
+    void Delete(int index) { items_.erase(size_t(index)); }
     void Clear() { items_.clear(); }
     // The first item after start (wrapping round; -1 searches from the top) whose text equals text, or
     // begins with it, without regard to case; LB_ERR when none. An empty text matches no prefix.
@@ -521,7 +521,7 @@ public:
     std::vector<String> Texts() const;
 
 private:
-    std::vector<Item> items_;
+    TBlockVector<Item> items_;
 };
 
 // Items that live in a list or combo window: every change is a message through the control's WndProc.

@@ -152,6 +152,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZeroStepTest,
                                            ZeroStepCase{grEllipse, 1, 10, 20}, ZeroStepCase{grMount, 30, 1, 20},
                                            ZeroStepCase{grPyramid, 3, 3, 0}));
 
+// Concentric styles against the plain way of painting them: the start colour everywhere, then every
+// step's whole shape in turn with the canvas. Odd sizes, clamped steps and boxes that turn inside
+// out at the centre (7 wide with 3 steps: the last box runs from 4 back to 3) must all match.
+struct ShapeCase {
+    TGradStyle style;
+    int width, height, steps;
+    TColor start, end;
+};
+
+class ConcentricPixelsTest : public GradientTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ConcentricPixelsTest, MatchEveryShapePaintedWholeInTurn) {
+    const ShapeCase& c = GetParam();
+    auto* g = Add(c.width, c.height, c.style);
+    g->SetStartColor(c.start);
+    g->SetEndColor(c.end);
+    g->SetSteps(uint16_t(c.steps));
+    std::vector<TColor> actual = Snapshot(g);
+
+    int steps = g->Steps();
+    TBitmap expected;
+    expected.SetSize(c.width, c.height);
+    TCanvas* canvas = expected.Canvas();
+    canvas->Brush()->SetColor(c.start);
+    canvas->FillRect(Rect(0, 0, c.width, c.height));
+    auto channel = [&](int shift, int i) {
+        double from = (c.start >> shift) & 0xFF, to = (c.end >> shift) & 0xFF;
+        return uint8_t(Round(from + i * ((to - from) / steps)));
+    };
+    double dx = double(c.width) / steps / 2, dy = double(c.height) / steps / 2;
+    for (int i = 0; i <= steps; ++i) {
+        int r = int(Round(i * dx)), o = int(Round(i * dy));
+        TRect box = Rect(r, o, c.width - r, c.height - o);
+        TColor color = RGB(channel(0, i), channel(8, i), channel(16, i));
+        canvas->Brush()->SetColor(color);
+        canvas->Pen()->SetColor(color);
+        if (c.style == grEllipse) canvas->Ellipse(box);
+        else if (c.style == grPyramid) canvas->FillRect(box);
+        else canvas->RoundRect(box.Left, box.Top, box.Right, box.Bottom, (c.width - 2 * r) / 2, (c.height - 2 * o) / 2);
+    }
+    int mismatches = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            TColor want = canvas->Pixels(x, y), got = actual[size_t(y * c.width + x)];
+            if (want != got && ++mismatches <= 5) ADD_FAILURE() << "pixel " << x << ", " << y;
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConcentricPixelsTest,
+    ::testing::Values(ShapeCase{grEllipse, 300, 100, 100, clBlue, clBlack}, ShapeCase{grMount, 300, 100, 100, clBlue, clBlack},
+                      ShapeCase{grPyramid, 300, 100, 100, clBlue, clBlack},
+                      ShapeCase{grEllipse, 37, 23, 100, clRed, clYellow}, ShapeCase{grMount, 41, 17, 7, clLime, clNavy},
+                      ShapeCase{grPyramid, 33, 21, 5, clWhite, clBlack}, ShapeCase{grEllipse, 7, 7, 3, clBlue, clRed},
+                      ShapeCase{grMount, 7, 9, 3, clBlue, clRed}, ShapeCase{grPyramid, 7, 7, 3, clBlue, clRed},
+                      ShapeCase{grEllipse, 101, 4, 2, clBtnFace, clWhite}, ShapeCase{grMount, 64, 64, 32, clAqua, clMaroon}));
+
 TEST_F(GradientTest, SettersRepaintAtOnceOnlyWhereTheGradientIsOnScreen) {
     auto* g = Add(100, 20);
     g->SetStartColor(clRed);

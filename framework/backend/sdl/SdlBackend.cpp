@@ -114,7 +114,9 @@ public:
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EOutOfResources(String("Cannot open the display: ") + SDL_GetError());
         // X's own framebuffer: a texture framebuffer remakes each window for its renderer on the
-        // first drawing, and the new window would lose the type given at creation.
+        // first drawing, and the new window would lose the type given at creation. It also loads a
+        // whole OpenGL stack for a window drawn in software. SDL_FRAMEBUFFER_ACCELERATION=1 in the
+        // environment outranks this hint and turns acceleration back on.
         if (const char* driver = SDL_GetCurrentVideoDriver(); driver && String(driver) == "x11")
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         wakeEvent_ = SDL_RegisterEvents(1);
@@ -202,19 +204,24 @@ public:
         }
     }
 
-    void Present(TWinControl* w, const TRect&) override {
+    // Only the damaged part travels to the window: a small animation would otherwise upload the
+    // whole window at every tick.
+    void Present(TWinControl* w, const TRect& damaged) override {
         SDL_Window* win = WindowOf(w);
         if (!win) return;
         SDL_Surface* target = SDL_GetWindowSurface(win);
         if (!target) return;
         TSurface* surface = WindowManager().Surface(w);
         TRect area = ClientArea(w);
+        TRect part = IntersectRect(IntersectRect(damaged, area), surface->Bounds());
+        if (part.IsEmpty()) return;
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
             surface->Row(0), surface->Width(), surface->Height(), 32, surface->Stride() * 4, SDL_PIXELFORMAT_RGB888);
-        SDL_Rect from{area.Left, area.Top, area.Width(), area.Height()};
-        SDL_BlitSurface(source, &from, target, nullptr);
+        SDL_Rect from{part.Left, part.Top, part.Width(), part.Height()};
+        SDL_Rect to{part.Left - area.Left, part.Top - area.Top, part.Width(), part.Height()};
+        SDL_BlitSurface(source, &from, target, &to);
         SDL_FreeSurface(source);
-        SDL_UpdateWindowSurface(win);
+        SDL_UpdateWindowSurfaceRects(win, &to, 1);
     }
 
     bool WaitEvent(TInputEvent& event, int64_t timeoutMs) override {
