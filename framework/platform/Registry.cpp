@@ -296,7 +296,10 @@ std::vector<String> RegImportText(const String& text) {
         targets[info->Hive].push_back({&section, std::move(path)});
     }
     if (!doc.Errors.empty()) return doc.Errors;
-    for (auto& [hive, list] : targets) {
+    for (const auto& entry : targets) {
+        // Not a structured binding: lambdas capture those only from C++20 compilers newer than clang 14.
+        THiveKind hive = entry.first;
+        const std::vector<TTarget>& list = entry.second;
         LONG r = Hive(hive).Modify([&](TRegNode& root) -> LONG {
             for (const TTarget& t : list) ApplyRegSection(root, t.Path, *t.Section);
             return ERROR_SUCCESS;
