@@ -1,6 +1,8 @@
 // Font faces, sizes and glyphs: fontconfig chooses the file, FreeType renders grey-scale coverage.
 #include "graphics/FontEngine.h"
 
+#include <algorithm>
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -60,6 +62,10 @@ public:
     SizedFace(FT_Face face, int height) : face_(face) {
         if (FT_New_Size(face_, &size_)) throw EOutOfResources("Cannot size font");
         FT_Activate_Size(size_);
+        // Glyphs are rendered whole: a height from a form file is held to a size a screen can show, which
+        // also keeps -height defined for the most negative number.
+        constexpr int maxHeight = 2048;
+        height = std::clamp(height, -maxHeight, maxHeight);
         if (height > 0) {
             FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, FT_Long(height) << 6, 0, 0};
             FT_Request_Size(face_, &request);

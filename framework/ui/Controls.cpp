@@ -64,10 +64,25 @@ TControl::~TControl() {
     delete font_;
 }
 
+namespace {
+
+// Window coordinates are 16-bit numbers on the window system: a position or size beyond them (a form file
+// can say anything) is cut to them, so sums of positions and sizes never overflow. A form, a window of its
+// own, is held to a few screens' worth, as the window system holds windows to what fits its screens.
+void LimitBounds(const TControl* control, int& left, int& top, int& width, int& height) {
+    constexpr int maxCoordinate = 32767, maxFormSide = 8192;
+    int maxSide = !control->Parent() && dynamic_cast<const TCustomForm*>(control) ? maxFormSide : maxCoordinate;
+    left = std::clamp(left, -maxCoordinate, maxCoordinate);
+    top = std::clamp(top, -maxCoordinate, maxCoordinate);
+    width = std::clamp(width, 0, maxSide);
+    height = std::clamp(height, 0, maxSide);
+}
+
+}  // namespace
+
 void TControl::SetBounds(int left, int top, int width, int height) {
     constraints_->Constrain(width, height);
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    LimitBounds(this, left, top, width, height);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     bool resized = width != width_ || height != height_;
     Invalidate();
@@ -766,8 +781,7 @@ void TWinControl::SetBorderWidth(int v) {
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
     constraints_->Constrain(width, height);
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    LimitBounds(this, left, top, width, height);
     bool moved = left != left_ || top != top_;
     bool resized = width != width_ || height != height_;
     if (!moved && !resized) return;

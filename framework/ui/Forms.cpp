@@ -1,6 +1,8 @@
 // Forms, the application object and its message loop, the screen, the mouse and the hint window.
 #include "ui/Forms.h"
 
+#include <new>
+
 #include "core/TypInfo.h"
 
 #include <algorithm>
@@ -735,6 +737,12 @@ void TApplication::FreeReleasedForms() {
 // ---- exceptions and message boxes ------------------------------------------------------------
 
 void TApplication::HandleException(const std::exception& e) {
+    // Memory that could not be had is the class library's "Out of memory", not the end of the program.
+    if (dynamic_cast<const std::bad_alloc*>(&e)) {
+        Exception outOfMemory("Out of memory");
+        if (onException_) return onException_(this, outOfMemory);
+        return ShowException(outOfMemory);
+    }
     if (const auto* ex = dynamic_cast<const Exception*>(&e)) {
         if (dynamic_cast<const EAbort*>(ex)) return;
         if (onException_) return onException_(this, *ex);

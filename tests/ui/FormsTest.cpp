@@ -3,6 +3,7 @@
 #include <filesystem>
 #include "graphics/Png.h"
 #include "testing/GuiDriver.h"
+#include "streaming/FormReader.h"
 #include "ui/ExtCtrls.h"
 #include "ui/WindowManager.h"
 
@@ -195,6 +196,45 @@ TEST_F(FormsTest, ExceptionInAHandlerReachesHandleExceptionAndTheLoopCarriesOn) 
     gui::AdvanceTime(25);
     EXPECT_EQ(shown, "bad input");
     EXPECT_EQ(log.size(), 1u);
+    Application->SetOnException(nullptr);
+}
+
+TEST_F(FormsTest, HugeSizesFromAFormFileAreCutToWhatWindowsHold) {
+    struct TCase {
+        const char* Properties;
+        int Left, Width, Height, ChildLeft, ChildWidth;
+    } cases[] = {
+        {"ClientWidth = 100000\n  ClientHeight = 32768", 50, 8192, 8192, 0, 10},
+        {"Left = 2147483647\n  Width = 2147483647", 32767, 8192, 200, 0, 10},
+        {"Left = -2147483647\n  Height = -5", -32767, 300, 0, 0, 10},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Properties);
+        TForm huge(nullptr);
+        huge.SetBounds(50, 50, 300, 200);
+        ReadComponentFromText(&huge, String("object F: TForm\n  ") + c.Properties +
+                                         "\n  object P: TPanel\n    Left = 2147483647\n    Width = 2147483647\n  end\nend");
+        EXPECT_EQ(huge.Left(), c.Left);
+        EXPECT_EQ(huge.Width(), c.Width);
+        EXPECT_EQ(huge.Height(), c.Height);
+        TControl* panel = huge.Controls(0);
+        EXPECT_EQ(panel->Left(), 32767);
+        EXPECT_EQ(panel->Width(), 32767);
+        EXPECT_GT(panel->BoundsRect().Right, panel->Left()) << "no sum of a position and a size overflows";
+    }
+}
+
+TEST_F(FormsTest, MemoryThatCannotBeHadIsOutOfMemoryNotTheEnd) {
+    String shown;
+    Application->SetOnException([&](TObject*, const Exception& e) { shown = e.Message(); });
+    auto* greedy = new TTimer(form);
+    greedy->SetInterval(10);
+    greedy->SetOnTimer([&](TObject* t) {
+        static_cast<TTimer*>(t)->SetEnabled(false);
+        throw std::bad_alloc();
+    });
+    gui::AdvanceTime(25);
+    EXPECT_EQ(shown, "Out of memory");
     Application->SetOnException(nullptr);
 }
 
