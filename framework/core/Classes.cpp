@@ -71,24 +71,32 @@ int TComponent::ComponentIndex() const {
 }
 
 TComponent* TComponent::FindComponent(const String& name) const {
-    if (name.empty()) return nullptr;
+    if (name.empty() || name.find('\0') != String::npos) return nullptr;
     auto it = names_.find(UpperCase(name));
     return it == names_.end() ? nullptr : it->second;
 }
 
+// A name taken twice (a component inserted under a name already in use) is marked by a second key
+// that no real name has, its upper-cased name and a NUL; only then does a removal look for another
+// component of that name to take the place, so freeing thousands of components stays linear.
 void TComponent::IndexName(TComponent* component) {
-    // A clash (a component inserted under a name already taken) keeps the first, as a scan would.
-    if (!component->name_.empty()) names_.emplace(UpperCase(component->name_), component);
+    if (component->name_.empty()) return;
+    String key = UpperCase(component->name_);
+    if (!names_.emplace(key, component).second) names_.emplace(key + '\0', nullptr);
 }
 
 void TComponent::UnindexName(TComponent* component) {
     if (component->name_.empty()) return;
-    auto it = names_.find(UpperCase(component->name_));
+    String key = UpperCase(component->name_);
+    auto it = names_.find(key);
     if (it == names_.end() || it->second != component) return;
     names_.erase(it);
-    // Another component of the same name, left out by the clash, takes the place.
+    auto clash = names_.find(key + '\0');
+    if (clash == names_.end()) return;
+    // The first other component of the same name, left out by the clash, takes the place.
     for (TComponent* c : components_)
-        if (c != component && SameText(c->name_, component->name_)) return void(names_.emplace(UpperCase(c->name_), c));
+        if (c != component && SameText(c->name_, component->name_)) return void(names_.emplace(key, c));
+    names_.erase(clash);
 }
 
 void TComponent::SetName(const String& name) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace Raster {
@@ -10,6 +11,13 @@ namespace Raster {
 namespace {
 
 constexpr uint32_t rgbMask = 0x00FFFFFF;
+
+// A run of one pixel value. The C library's wide-character fill is its memset for 32-bit units,
+// with the widest stores the processor has; a plain loop gets only the baseline 16-byte ones.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+void FillPixels(uint32_t* d, int n, uint32_t pixel) {
+    if (n > 0) std::wmemset(reinterpret_cast<wchar_t*>(d), wchar_t(pixel), size_t(n));
+}
 
 void Normalize(TBlock& b, bool& mirrored) {
     if (b.W < 0) b.X += b.W, b.W = -b.W, mirrored = !mirrored;
@@ -104,7 +112,7 @@ uint32_t Rop2(int mix, uint32_t pen, uint32_t d) {
 }
 
 void MixSpan(uint32_t* dest, int n, uint32_t pen, int mix) {
-    if (mix == R2_COPYPEN) std::fill_n(dest, n, pen);
+    if (mix == R2_COPYPEN) FillPixels(dest, n, pen);
     else if (mix != R2_NOP)
         for (int i = 0; i < n; ++i) dest[i] = Rop2(mix, pen, dest[i]);
 }
@@ -114,9 +122,9 @@ void PatternRect(TSurface& dest, const TRect& r, uint32_t pattern, DWORD rop) {
         uint32_t* d = dest.Row(y) + r.Left;
         int n = r.Width();
         switch (rop) {
-            case PATCOPY: std::fill_n(d, n, pattern); break;
-            case BLACKNESS: std::fill_n(d, n, 0u); break;
-            case WHITENESS: std::fill_n(d, n, rgbMask); break;
+            case PATCOPY: FillPixels(d, n, pattern); break;
+            case BLACKNESS: FillPixels(d, n, 0u); break;
+            case WHITENESS: FillPixels(d, n, rgbMask); break;
             case DSTINVERT: for (int i = 0; i < n; ++i) d[i] ^= rgbMask; break;
             default: for (int i = 0; i < n; ++i) d[i] = Rop3(rop, pattern, 0, d[i]);
         }

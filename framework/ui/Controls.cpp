@@ -815,6 +815,9 @@ void TWinControl::EnableAlign() {
 }
 
 void TWinControl::Realign() {
+    // A control being destroyed loses its children one by one; aligning the rest each time would
+    // make freeing a form of many controls quadratic.
+    if (ComponentState().Contains(csDestroying)) return;
     if (alignLevel_ > 0 || ComponentState().Contains(csLoading)) {
         controlState_ += csAlignmentNeeded;
         return;
