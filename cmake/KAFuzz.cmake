@@ -9,6 +9,8 @@ if(KA_FUZZ)
     message(FATAL_ERROR "KA_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # Targets in the framework folders are declared before tests/ turns testing on.
+  enable_testing()
 endif()
 
 function(ka_add_fuzzer name)

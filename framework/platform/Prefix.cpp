@@ -53,7 +53,7 @@ void AppendParts(std::vector<String>& parts, const String& rest, bool trimNames 
             if (j == rest.size()) {
                 size_t end = part.find_last_not_of(". ");
                 part.erase(end == String::npos ? 0 : end + 1);
-            } else if (part.back() == '.' && part.find_first_not_of('.') != String::npos) {
+            } else if (!part.empty() && part.back() == '.' && part.find_first_not_of('.') != String::npos) {
                 part.pop_back();
             }
         }

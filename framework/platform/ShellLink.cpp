@@ -1,5 +1,6 @@
 // Shell links: the COM-shaped shell-link object (IShellLinkA, IPersistFile) and the .lnk file format.
 #include "platform/ShellLink.h"
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,10 +193,13 @@ String EncodeShellLink(const TShellLinkData& link) {
     Put16(out, 0);
     Put64(out, 0);  // reserved
     if (flags & HasLinkInfo) out += LinkInfo(link.Path);
+    // Each string is counted in 16 bits: a longer one is cut to what its count can say, rather than
+    // written with a count that wraps and leaves the rest of the file misread.
     for (const TStringField& s : strings)
         if (flags & s.Flag) {
-            Put16(out, uint32_t(s.Text.size()));
-            out += s.Text;
+            size_t length = std::min<size_t>(s.Text.size(), 0xFFFF);
+            Put16(out, uint32_t(length));
+            out.append(s.Text, 0, length);
         }
     Put32(out, 0);  // no extra data blocks
     return out;

@@ -68,6 +68,7 @@ TEST_F(PlatformTest, WindowsPathsMapOntoTheHost) {
         {"C:\\Program Files\\KA Pack\\tarnix.hlp. . ", DriveC() + "/Program Files/KA Pack/TARNIX.HLP"},
         {"C:\\Program Files.\\KA Pack.\\x", DriveC() + "/Program Files/KA Pack/x"},
         {"C:\\WINDOWS\\...\\x", DriveC() + "/WINDOWS/.../x"},  // three periods are a name
+        {"C:\\\\WINDOWS.\\\\system.", DriveC() + "/WINDOWS/SYSTEM"},
     };
     for (const Case& c : cases) EXPECT_EQ(HostPath(c.windows), c.host) << c.windows;
 

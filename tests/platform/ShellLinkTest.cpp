@@ -85,6 +85,11 @@ TEST_F(ShellLinkTest, EveryFieldRoundTripsThroughTheFile) {
     EXPECT_EQ(out.Hotkey, 0x0241);
     EXPECT_EQ(out.RelativePath, in.RelativePath);
 
+    in.Arguments = String(70000, 'a');  // longer than a 16-bit count: cut, and the fields after it still read
+    ASSERT_TRUE(DecodeShellLink(EncodeShellLink(in), out));
+    EXPECT_EQ(out.Arguments, String(65535, 'a'));
+    EXPECT_EQ(out.IconLocation, in.IconLocation);
+
     String bytes = EncodeShellLink(in);
     for (size_t cut : {size_t(0), size_t(20), size_t(0x4C), bytes.size() - 5})
         EXPECT_FALSE(DecodeShellLink(bytes.substr(0, cut), out)) << "cut at " << cut;

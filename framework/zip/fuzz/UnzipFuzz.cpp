@@ -1,5 +1,6 @@
 // libFuzzer target: any input is either refused with EZipMaster or extracted, and never writes outside
 // the target folder.
+#include <dlfcn.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,11 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The component loads and unloads the library beside this program for every archive; unloading it
+    // would unmap the coverage counters the fuzzer keeps clearing. Held here, it stays mapped.
+    static void* const library =
+        dlopen((fs::read_symlink("/proc/self/exe").parent_path() / "UNZDLL.DLL").c_str(), RTLD_NOW | RTLD_NODELETE);
+    (void)library;
     static const fs::path sandbox = [] {
         char pattern[] = "/tmp/ka-unzip-fuzz-XXXXXX";
         fs::path dir = mkdtemp(pattern);
