@@ -171,11 +171,6 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
     Finish(d);
 }
 
-void TCanvas::PenPoint(const Device& d, int x, int y) {
-    int w = pen_->Width(), from = x - w / 2;
-    for (int row = y - w / 2; row < y - w / 2 + w; ++row) d.Span(row, from, from + w, PixelOf(pen_->Color()), pen_->Mix());
-}
-
 // The line's points are those of LinePoints (the end point excluded); each stamps a pen-wide square.
 // Lines are clipped as a whole first: a line outside the clip costs nothing, a straight thin one is a
 // single span, and a slanted one stops stepping as soon as it has left the clip for good.

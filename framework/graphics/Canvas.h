@@ -142,7 +142,6 @@ private:
     void DrawTextLine(const Device& device, int x, int y, const String& text, const std::vector<int>& underlined,
                       bool opaque);
     void FillQuad(const Device& device, const double (&xs)[4], const double (&ys)[4], uint32_t pixel);
-    void PenPoint(const Device& device, int x, int y);
     void PenLine(const Device& device, TPoint a, TPoint b);
     void Shape(const TRect& box, int cornerWidth, int cornerHeight);
 
