@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <locale.h>
 
 // ---- Format ----------------------------------------------------------------------------------
@@ -209,15 +210,30 @@ String FloatToStr(Extended value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
-    // 15 significant digits, correctly rounded: d.dddddddddddddde±x
+    // The runtime library first brings the value to 18 significant decimal digits and then rounds
+    // those to 15 with halves away from zero, so a tie such as 499999999999998.5 goes up where a
+    // single round-to-even step would keep it down. Both steps are done here the same way.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14Le", value);
+    std::snprintf(buf, sizeof buf, "%.17Le", value);
     String s = buf;
     bool negative = s[0] == '-';
     if (negative) s.erase(0, 1);
     size_t e = s.find('e');
     int exponent = std::atoi(s.c_str() + e + 1);
-    String digits = s.substr(0, 1) + s.substr(2, e - 2);
+    String digits = s.substr(0, 1) + s.substr(2, e - 2);  // 18 digits
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        int i = 14;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     const char sep = FormatSettings().DecimalSeparator;
     String out;
@@ -251,7 +267,20 @@ bool TryStrToFloat(const String& s, Extended& value) {
         ++i;
         while (i < n && std::isdigit((unsigned char)s[i])) plain += s[i++], ++digits;
     }
-    if (digits == 0) return false;
+    if (digits == 0) {
+        // FloatToStr writes the non-finite values as words; read the same words back.
+        String word = UpperCase(s.substr(i, n - i));
+        const bool negative = !plain.empty() && plain[0] == '-';
+        if (word == "INF") {
+            value = negative ? -std::numeric_limits<Extended>::infinity() : std::numeric_limits<Extended>::infinity();
+            return true;
+        }
+        if (word == "NAN" && plain.empty()) {
+            value = std::numeric_limits<Extended>::quiet_NaN();
+            return true;
+        }
+        return false;
+    }
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         plain += 'e';
         ++i;

@@ -1,5 +1,6 @@
 // Font faces, sizes and glyphs: fontconfig chooses the file, FreeType renders grey-scale coverage.
 #include "graphics/FontEngine.h"
+#include "core/CodePage.h"
 
 #include <algorithm>
 
@@ -41,13 +42,7 @@ String FamilyFor(const TFontData& font) {
     return font.Name;
 }
 
-// Windows-1252 bytes 0x80..0x9F; the rest of the code page equals the first 256 code points.
-constexpr std::array<uint16_t, 32> cp1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-uint32_t CodePoint(uint8_t ch) { return ch >= 0x80 && ch < 0xA0 ? cp1252High[ch - 0x80] : ch; }
+uint32_t CodePoint(uint8_t ch) { return AnsiToUnicode(ch); }
 
 int Round26Dot6(FT_Pos v) { return int((v + 32) >> 6); }
 

@@ -2,6 +2,7 @@
 #include "platform/RegFile.h"
 #include <algorithm>
 #include <cctype>
+#include "core/CodePage.h"
 #include "core/SysUtils.h"
 
 // ---- TRegNode --------------------------------------------------------------------------------
@@ -99,13 +100,17 @@ std::vector<String> SplitKeyPath(const String& path) {
 
 namespace {
 
-// UTF-16 text (as registry editors of later systems write it) narrowed to single bytes; '?' stands for
-// characters without one.
+// UTF-16 text (as registry editors of later systems write it) brought to the system code page; '?'
+// stands for characters the code page lacks. A surrogate pair is one such character.
 String NarrowUtf16(const String& bytes, size_t start) {
     String out;
     for (size_t i = start; i + 1 < bytes.size(); i += 2) {
         unsigned unit = uint8_t(bytes[i]) | unsigned(uint8_t(bytes[i + 1])) << 8;
-        out += unit < 256 ? char(unit) : '?';
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            unsigned low = uint8_t(bytes[i + 2]) | unsigned(uint8_t(bytes[i + 3])) << 8;
+            if (low >= 0xDC00 && low < 0xE000) i += 2;
+        }
+        out += UnicodeToAnsi(unit);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 // Shell links: the COM-shaped shell-link object (IShellLinkA, IPersistFile) and the .lnk file format.
 #include "platform/ShellLink.h"
-#include <algorithm>
+#include "core/CodePage.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,13 +13,13 @@
 
 std::wstring StringToWide(const String& s) {
     std::wstring w;
-    for (char c : s) w += wchar_t(uint8_t(c));
+    for (char c : s) w += wchar_t(AnsiToUnicode(uint8_t(c)));
     return w;
 }
 
 String WideToString(const wchar_t* s) {
     String out;
-    for (; s && *s; ++s) out += *s < 256 ? char(*s) : '?';
+    for (; s && *s; ++s) out += UnicodeToAnsi(uint32_t(*s));
     return out;
 }
 
@@ -123,7 +123,7 @@ public:
         String s;
         for (size_t i = 0; i < count && ok_; ++i) {
             uint32_t c = Get(unicode ? 2 : 1);
-            s += c < 256 ? char(c) : '?';
+            s += unicode ? UnicodeToAnsi(c) : char(c);
         }
         return s;
     }
@@ -132,7 +132,7 @@ public:
         size_t saved = pos_;
         Seek(pos);
         String s;
-        for (uint32_t c; ok_ && (c = Get(unicode ? 2 : 1)) != 0;) s += c < 256 ? char(c) : '?';
+        for (uint32_t c; ok_ && (c = Get(unicode ? 2 : 1)) != 0;) s += unicode ? UnicodeToAnsi(c) : char(c);
         pos_ = saved;
         return s;
     }
@@ -163,6 +163,11 @@ String ReadLinkInfoPath(TReader& in) {
 }  // namespace
 
 String EncodeShellLink(const TShellLinkData& link) {
+    // Each string is counted in 16 bits. A longer one can be neither written whole nor cut without
+    // changing what the link runs, so there is no file for it.
+    for (const String* text : {&link.Description, &link.RelativePath, &link.WorkingDirectory, &link.Arguments,
+                               &link.IconLocation})
+        if (text->size() > 0xFFFF) return String();
     struct TStringField {
         uint32_t Flag;
         const String& Text;
@@ -193,13 +198,10 @@ String EncodeShellLink(const TShellLinkData& link) {
     Put16(out, 0);
     Put64(out, 0);  // reserved
     if (flags & HasLinkInfo) out += LinkInfo(link.Path);
-    // Each string is counted in 16 bits: a longer one is cut to what its count can say, rather than
-    // written with a count that wraps and leaves the rest of the file misread.
     for (const TStringField& s : strings)
         if (flags & s.Flag) {
-            size_t length = std::min<size_t>(s.Text.size(), 0xFFFF);
-            Put16(out, uint32_t(length));
-            out.append(s.Text, 0, length);
+            Put16(out, uint32_t(s.Text.size()));
+            out += s.Text;
         }
     Put32(out, 0);  // no extra data blocks
     return out;
@@ -244,6 +246,7 @@ bool ReadShellLink(const String& fileName, TShellLinkData& link) {
 
 bool WriteShellLink(const String& fileName, const TShellLinkData& link) {
     String bytes = EncodeShellLink(link);
+    if (bytes.empty()) return errno = EOVERFLOW, false;  // before opening: an existing file stays as it was
     int fd = open(HostPath(fileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
@@ -326,7 +329,8 @@ public:
         String name = fileName ? WideToString(fileName) : file_;
         if (name.empty()) return E_INVALIDARG;
         if (!WriteShellLink(name, data_))
-            return errno == ENOENT || errno == ENOTDIR ? STG_E_PATHNOTFOUND
+            return errno == EOVERFLOW                    ? E_INVALIDARG
+                   : errno == ENOENT || errno == ENOTDIR ? STG_E_PATHNOTFOUND
                    : errno == EACCES || errno == EPERM ? STG_E_ACCESSDENIED
                                                        : STG_E_WRITEFAULT;
         if (remember || !fileName) file_ = name;

@@ -128,7 +128,8 @@ struct TShellLinkData {
 };
 
 // The bytes of a .lnk file: header, LinkInfo with the target as a local path, then the strings. The
-// target's attributes, size and times are taken from the file when it exists.
+// target's attributes, size and times are taken from the file when it exists. Empty when a string is
+// longer than the 65,535 characters its count can say; WriteShellLink then fails with EOVERFLOW.
 String EncodeShellLink(const TShellLinkData& link);
 // Reads a .lnk file of ours or of another writer (ANSI or Unicode strings); false when it is not one.
 bool DecodeShellLink(const String& bytes, TShellLinkData& link);

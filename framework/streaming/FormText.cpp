@@ -1,5 +1,6 @@
 // Lexer, parser and printer of the text form-file format.
 #include "streaming/FormText.h"
+#include "core/CodePage.h"
 
 #include <charconv>
 #include <cerrno>
@@ -88,7 +89,8 @@ private:
         size_t start = pos_;
         while (IsDigit(Peek())) ++pos_;
         bool real = false;
-        if (Peek() == '.' && IsDigit(Peek(1))) {
+        // "1." is a float too: some writers leave the separator without fraction digits.
+        if (Peek() == '.' && (IsDigit(Peek(1)) || (!IsIdentStart(Peek(1)) && Peek(1) != '.'))) {
             real = true;
             for (++pos_; IsDigit(Peek());) ++pos_;
         }
@@ -151,8 +153,10 @@ private:
         while (base == 16 ? HexDigit(Peek()) >= 0 : IsDigit(Peek())) ++pos_;
         unsigned code = 0;
         auto r = std::from_chars(s_.data() + start, s_.data() + pos_, code, base);
-        if (pos_ == start || r.ec != std::errc() || code > 255) FormError("Invalid string constant", line_);
-        return char(code);
+        if (pos_ == start || r.ec != std::errc() || code > 0x10FFFF) FormError("Invalid string constant", line_);
+        // Codes above 255 are Unicode characters (writers of later versions use them): strings here
+        // are in the system code page.
+        return code < 256 ? char(code) : UnicodeToAnsi(code);
     }
 
     Token BinaryBlock(Token& t) {

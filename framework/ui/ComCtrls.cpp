@@ -906,7 +906,7 @@ void TListColumn::SetCaption(const String& caption) {
 }
 
 void TListColumn::SetWidth(int width) {
-    width_ = std::max(width, 0);
+    width_ = std::max(width, -2);  // -1 and -2 ask for a width that fits the text; they read back as set
     Changed(false);
 }
 
@@ -1074,6 +1074,30 @@ void TListItems::ReadData(TStream* stream) {
 
 // ---- TCustomListView -------------------------------------------------------------------------
 
+namespace {
+
+// The pixels a column takes. A Width of -1 fits the widest cell text of the column; -2 also fits
+// the header caption. The stored Width keeps the request, so it reads back and streams as set.
+int ShownWidth(TCustomListView* view, int index) {
+    TListColumn* column = view->Columns()->Items(index);
+    if (column->Width() >= 0) return column->Width();
+    TCanvas* c = view->Canvas();
+    c->Font()->Assign(view->Font());
+    int widest = column->Width() == -2 ? c->TextWidth(column->Caption()) : 0;
+    TListItems* items = view->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        TListItem* item = items->Item(i);
+        TStrings* subs = item->SubItems();
+        String text = index == 0 ? item->Caption() : index - 1 < subs->Count() ? (*subs)[index - 1] : String();
+        widest = std::max(widest, c->TextWidth(text));
+    }
+    int lead = 0;  // the first column also holds the check box and the picture
+    if (index == 0) lead = (view->Checkboxes() ? 16 : 0) + (view->SmallImages() ? view->SmallImages()->Width() + 2 : 0);
+    return lead + widest + 12;
+}
+
+}  // namespace
+
 struct TCustomListView::Layout {
     TViewStyle style = vsIcon;
     TSize client;
@@ -1218,7 +1242,7 @@ void TCustomListView::Change(TListItem* item, TItemChange change) {
 
 int TCustomListView::ColumnsWidth() const {
     int width = 0;
-    for (int i = 0; i < columns_->Count(); ++i) width += columns_->Items(i)->Width();
+    for (int i = 0; i < columns_->Count(); ++i) width += ShownWidth(const_cast<TCustomListView*>(this), i);
     return width;
 }
 
@@ -1316,7 +1340,7 @@ TCustomListView::Parts TCustomListView::PartsOf(const Layout& l, int index) {
     p.picture = Bounds(x, p.cell.Top + (l.rowHeight - l.pictureHeight) / 2, l.pictureWidth, l.pictureHeight);
     if (l.pictureWidth) x += l.pictureWidth + 2;
     int right = x + c->TextWidth(caption) + 4;
-    if (l.style == vsReport && columns_->Count()) right = std::min(right, p.cell.Left + columns_->Items(0)->Width());
+    if (l.style == vsReport && columns_->Count()) right = std::min(right, p.cell.Left + ShownWidth(this, 0));
     p.label = Rect(x, p.cell.Top, right, p.cell.Bottom);
     return p;
 }
@@ -1335,7 +1359,7 @@ TListItem* TCustomListView::GetItemAt(int x, int y) {
         if (!CellOf(l, i).Contains(p)) continue;
         Parts parts = PartsOf(l, i);
         if (l.style == vsReport) {
-            int first = columns_->Count() ? columns_->Items(0)->Width() : parts.cell.Width();
+            int first = columns_->Count() ? ShownWidth(this, 0) : parts.cell.Width();
             return x < parts.cell.Left + first ? items_->Item(i) : nullptr;
         }
         bool onCheck = checkboxes_ && parts.check.Contains(p);
@@ -1355,7 +1379,7 @@ TListItem* TCustomListView::TopItem() {
 int TCustomListView::ColumnAt(int x) {
     x += ScrollPos(false);
     for (int i = 0, left = 0; i < columns_->Count(); ++i) {
-        left += columns_->Items(i)->Width();
+        left += ShownWidth(this, i);
         if (x < left) return i;
     }
     return -1;
@@ -1411,13 +1435,13 @@ void TCustomListView::PaintHeader(TCanvas* c, const Layout& l) {
     int x = -ScrollPos(false);
     for (int i = 0; i < columns_->Count(); ++i) {
         TListColumn* column = columns_->Items(i);
-        TRect face = DrawButtonFace(c, Rect(x, 0, x + column->Width(), l.header), i == pressedColumn_, false);
+        TRect face = DrawButtonFace(c, Rect(x, 0, x + ShownWidth(this, i), l.header), i == pressedColumn_, false);
         c->Font()->Assign(Font());
         int tw = c->TextWidth(column->Caption());
         int tx = column->Alignment() == taRightJustify ? face.Right - 6 - tw
                : column->Alignment() == taCenter ? (face.Left + face.Right - tw) / 2 : face.Left + 4;
         ClippedText(c, Rect(face.Left + 2, face.Top, face.Right - 2, face.Bottom), tx, column->Caption(), clBtnText);
-        x += column->Width();
+        x += ShownWidth(this, i);
     }
     if (x < l.client.cx) DrawButtonFace(c, Rect(x, 0, l.client.cx + 2, l.header), false, false);
 }
@@ -1450,16 +1474,16 @@ void TCustomListView::PaintItem(TCanvas* c, const Layout& l, int index) {
     if (item == focused_ && focused) DrawFocusRect(c, parts.label);
     if (l.style != vsReport) return;
     c->Font()->Assign(Font());
-    int x = parts.cell.Left + (columns_->Count() ? columns_->Items(0)->Width() : 0);
+    int x = parts.cell.Left + (columns_->Count() ? ShownWidth(this, 0) : 0);
     for (int col = 1; col < columns_->Count(); ++col) {
         TListColumn* column = columns_->Items(col);
         String sub = col - 1 < item->SubItems()->Count() ? (*item->SubItems())[col - 1] : String();
-        TRect cell = Rect(x + 2, parts.cell.Top, x + column->Width() - 2, parts.cell.Bottom);
+        TRect cell = Rect(x + 2, parts.cell.Top, x + ShownWidth(this, col) - 2, parts.cell.Bottom);
         int tw = c->TextWidth(sub);
         int tx = column->Alignment() == taRightJustify ? cell.Right - 4 - tw
                : column->Alignment() == taCenter ? (cell.Left + cell.Right - tw) / 2 : cell.Left + 4;
         ClippedText(c, cell, tx, sub, Enabled() ? Font()->Color() : clGrayText);
-        x += column->Width();
+        x += ShownWidth(this, col);
     }
 }
 

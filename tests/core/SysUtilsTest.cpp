@@ -1,6 +1,8 @@
 // Number conversions, Format, string and file-name helpers, date and time formatting.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
+#include "core/CodePage.h"
 #include "core/SysUtils.h"
 
 namespace {
@@ -28,7 +30,31 @@ INSTANTIATE_TEST_SUITE_P(Table, FloatToStrTest,
                                            FloatCase{123456789012345678.0L, "1.23456789012346E17"},
                                            FloatCase{999999999999999.5L, "1E15"},
                                            FloatCase{123456789012345.0L, "123456789012345"}, FloatCase{0, "0"},
-                                           FloatCase{100, "100"}, FloatCase{-1E-10L, "-1E-10"}));
+                                           FloatCase{100, "100"}, FloatCase{-1E-10L, "-1E-10"},
+                                           // ties at the 15th digit go away from zero
+                                           FloatCase{999999999999997.0L / 2, "499999999999999"},
+                                           FloatCase{-999999999999997.0L / 2, "-499999999999999"},
+                                           FloatCase{1000000000000005.0L, "1.00000000000001E15"},
+                                           FloatCase{0.1234567890123455L, "0.123456789012346"}));
+
+TEST(FloatConversion, NonFiniteValuesReadBackAsWritten) {
+    for (long double v : {std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity()})
+        EXPECT_EQ(StrToFloat(FloatToStr(v)), v) << FloatToStr(v);
+    EXPECT_TRUE(std::isnan(StrToFloat(FloatToStr(std::nan("")))));
+    EXPECT_EQ(StrToFloat("+inf"), std::numeric_limits<long double>::infinity());
+    EXPECT_THROW(StrToFloat("1E99999"), EConvertError);  // an overflow stays an error
+    EXPECT_THROW(StrToFloat("-NAN"), EConvertError);
+}
+
+TEST(CodePage, EveryByteRoundTripsAndOnlyMissingCharactersBecomeQuestionMarks) {
+    for (int b = 0; b < 256; ++b) EXPECT_EQ(uint8_t(UnicodeToAnsi(AnsiToUnicode(uint8_t(b)))), b) << b;
+    EXPECT_EQ(AnsiToUnicode(0x80), 0x20AC);
+    EXPECT_EQ(AnsiToUnicode(0x92), 0x2019);
+    for (auto [code, byte] : std::initializer_list<std::pair<uint32_t, char>>{
+             {0x20AC, '\x80'}, {0x2019, '\x92'}, {0x0178, '\x9F'}, {0xFF, '\xFF'}, {0x152, '\x8C'},
+             {0x100, '?'}, {0x4E2D, '?'}, {0x1F600, '?'}, {0x110000, '?'}})
+        EXPECT_EQ(UnicodeToAnsi(code), byte) << std::hex << code;
+}
 
 TEST(FloatConversion, ChainedThirdTimesThreeRoundsAtEveryStep) {
     Extended third = StrToFloat(FloatToStr(1.0L / 3.0L));

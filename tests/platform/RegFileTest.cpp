@@ -57,9 +57,13 @@ TEST(RegFile, ReadsVersionFiveFilesInUtf16) {
     for (char c : String("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n"
                          "\"e\"=hex(2):41,00,42,00,00,00\r\n\"s\"=\"\xE9t\xE9\"\r\n"))
         text += String{c, '\0'};
+    // "u"="€’中😀": the code page has the first two; a surrogate pair is one character it lacks
+    for (char16_t unit : std::u16string(u"\"u\"=\"\u20AC\u2019\u4E2D\U0001F600\"\r\n"))
+        text += String{char(unit & 0xFF), char(unit >> 8)};
     TRegNode root = Load(text);
     EXPECT_EQ(Value(root, "K", "e").Data, "AB");
     EXPECT_EQ(Value(root, "K", "s").Data, "\xE9t\xE9");
+    EXPECT_EQ(Value(root, "K", "u").Data, "\x80\x92??");
 }
 
 TEST(RegFile, DeletionLinesRemoveKeysAndValues) {

@@ -85,14 +85,48 @@ TEST_F(ShellLinkTest, EveryFieldRoundTripsThroughTheFile) {
     EXPECT_EQ(out.Hotkey, 0x0241);
     EXPECT_EQ(out.RelativePath, in.RelativePath);
 
-    in.Arguments = String(70000, 'a');  // longer than a 16-bit count: cut, and the fields after it still read
-    ASSERT_TRUE(DecodeShellLink(EncodeShellLink(in), out));
-    EXPECT_EQ(out.Arguments, String(65535, 'a'));
-    EXPECT_EQ(out.IconLocation, in.IconLocation);
-
     String bytes = EncodeShellLink(in);
     for (size_t cut : {size_t(0), size_t(20), size_t(0x4C), bytes.size() - 5})
         EXPECT_FALSE(DecodeShellLink(bytes.substr(0, cut), out)) << "cut at " << cut;
+}
+
+TEST_F(ShellLinkTest, AStringLongerThanItsCountIsRefusedAndNoFileWritten) {
+    TShellLinkData link;
+    link.Path = "C:\\Program Files\\KA Pack\\readme.txt";
+    link.Arguments = String(65535, 'a');
+    TShellLinkData back;
+    ASSERT_TRUE(DecodeShellLink(EncodeShellLink(link), back));
+    EXPECT_EQ(back.Arguments, link.Arguments) << "the longest count still fits";
+
+    ASSERT_TRUE(WriteShellLink("C:\\old.lnk", link));
+    String before = ReadFile(DriveC() + "/old.lnk");
+    link.Arguments += 'a';
+    EXPECT_EQ(EncodeShellLink(link), "");
+    errno = 0;
+    EXPECT_FALSE(WriteShellLink("C:\\old.lnk", link));
+    EXPECT_EQ(errno, EOVERFLOW);
+    EXPECT_EQ(ReadFile(DriveC() + "/old.lnk"), before) << "the file it would replace is kept";
+
+    EXPECT_EQ(CreateShortcut("C:\\Program Files\\KA Pack\\readme.txt", String(70000, 'b'), "C:\\", "C:\\new.lnk"),
+              E_INVALIDARG);
+    EXPECT_FALSE(FileExists("C:\\new.lnk"));
+}
+
+TEST_F(ShellLinkTest, UnicodeStringsMapThroughTheSystemCodePage) {
+    TShellLinkData link;
+    link.Description = "x";
+    String bytes = EncodeShellLink(link).substr(0, 0x4C);  // the header alone: no target, no strings yet
+    bytes[0x14] = char(uint8_t(bytes[0x14]) | 0x80);          // the strings are UTF-16
+    auto put16 = [&](unsigned v) { bytes += char(v & 0xFF), bytes += char(v >> 8); };
+    put16(4);
+    for (unsigned unit : {0x20ACu, 0x2019u, 0x4E2Du, 0xE9u}) put16(unit);
+    bytes += String(4, '\0');
+    TShellLinkData back;
+    ASSERT_TRUE(DecodeShellLink(bytes, back));
+    EXPECT_EQ(back.Description, "\x80\x92?\xE9");
+
+    EXPECT_EQ(StringToWide("\x80\x92\xE9"), L"\x20AC\x2019\xE9");
+    EXPECT_EQ(WideToString(L"\x20AC\x2019\x4E2D"), "\x80\x92?");
 }
 
 TEST_F(ShellLinkTest, TheObjectFollowsTheComRules) {

@@ -278,6 +278,16 @@ TEST_F(ListViewTest, HeaderClicksGoThroughTheColumnClickStep) {
     EXPECT_EQ(list->Codes, (std::vector<int32_t>{LVN_COLUMNCLICK, LVN_COLUMNCLICK}));
 }
 
+TEST_F(ListViewTest, AnAutomaticColumnWidthReadsBackAndFitsTheText) {
+    list->Column(0)->SetWidth(-1);
+    EXPECT_EQ(list->Column(0)->Width(), -1);
+    form->Show();
+    gui::Click(list, 80, 5);  // inside the first column at 100 pixels, past it once it fits "gamma"
+    EXPECT_EQ(list->ColumnClicks, (std::vector<int>{1}));
+    list->Column(0)->SetWidth(-7);
+    EXPECT_EQ(list->Column(0)->Width(), -2);
+}
+
 TEST_F(ListViewTest, ListStyleFlowsDownColumnsAndMultiSelectExtends) {
     list->SetViewStyle(vsList);
     list->SetCheckboxes(false);

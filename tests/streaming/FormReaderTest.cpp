@@ -123,6 +123,16 @@ TEST(FormReader, CreatesTheRootFromTheFilesClass) {
     EXPECT_THROW(CreateComponentFromText("object X: TTestFont\nend"), EParserError) << "not a component";
 }
 
+TEST(FormReader, UnicodeCodesAndBareSeparatorsLoad) {
+    std::unique_ptr<TComponent> root(
+        CreateComponentFromText("object Solo: TTestComponent\n  Caption = 'Price '#8364' 5'#8217's '#20013\n"
+                                "  Ratio = 1.\n  Scale = 2.\nend"));
+    auto* solo = static_cast<TTestComponent*>(root.get());
+    EXPECT_EQ(solo->Caption(), "Price \x80 5\x92s ?");
+    EXPECT_EQ(solo->Ratio(), 1.0L);
+    EXPECT_EQ(solo->Scale(), 2.0);
+}
+
 struct BadCase {
     const char* what;
     const char* text;

@@ -42,6 +42,15 @@ TEST(FormText, NumbersSurvivePrinting) {
     }
 }
 
+TEST(FormText, AFloatMayEndWithItsSeparator) {
+    TFormObject tree = ParseForm("object X: T\n  A = 1.\n  B = -2.\n  C = Form1.Edit1\nend\n");
+    ASSERT_EQ(tree.Properties.size(), 3u);
+    EXPECT_EQ(tree.Properties[0].Value.Kind, TFormValueKind::Float);
+    EXPECT_EQ(tree.Properties[0].Value.Float, 1.0L);
+    EXPECT_EQ(tree.Properties[1].Value.Float, -2.0L);
+    EXPECT_EQ(tree.Properties[2].Value.Kind, TFormValueKind::Ident);
+}
+
 TEST(FormText, DataListsAndCollectionsSurvivePrinting) {
     TFormValue data;
     data.Kind = TFormValueKind::Binary;
@@ -75,7 +84,7 @@ TEST(FormText, HeadersNameKindClassAndOrder) {
 
 TEST(FormText, SyntaxErrorsNameTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"object X: T\n  P = #300\nend", "Invalid string constant on line 2"},
+        {"object X: T\n  P = #1114112\nend", "Invalid string constant on line 2"},
         {"object X: T\n  P = 'a' +\n  5\nend", "String expected on line 3"},
         {"object X: T\n  P = 99999999999999999999\nend", "Invalid number 99999999999999999999 on line 2"},
         {"object X: T\n  P = [a b]\nend", "']' expected on line 2"},
