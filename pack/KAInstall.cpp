@@ -14,6 +14,7 @@
 #include "KAUtils.h"
 #include "core/Resources.h"
 #include "core/TypInfo.h"
+#include "graphics/Raster.h"
 #include "graphics/Shapes.h"
 #include "platform/FileSys.h"
 #include "platform/Registry.h"
@@ -89,7 +90,7 @@ void TKAGradient::Render(TCanvas* canvas, int width, int height) {
         case grVertical: RenderBands(canvas, width, height); break;
         case grEllipse:
         case grPyramid:
-        case grMount: RenderConcentric(canvas, width, height); break;
+        case grMount: RenderConcentric(width, height); break;
     }
 }
 
@@ -117,11 +118,11 @@ void TKAGradient::RenderBands(TCanvas* canvas, int width, int height) {
     if (across) canvas->StretchDraw(Rect(0, 0, width, height), &row);
 }
 
-void TKAGradient::RenderConcentric(TCanvas* canvas, int width, int height) {
+void TKAGradient::RenderConcentric(int width, int height) {
     if (steps_ > width / 2) steps_ = uint16_t(width / 2);
     if (steps_ > height / 2) steps_ = uint16_t(height / 2);
     TColorRamp ramp(startColor_, endColor_, steps_);
-    if (steps_ == 0) return FillWith(canvas, ramp(0), Rect(0, 0, width, height));
+    if (steps_ == 0) return FillWith(Buffer->Canvas(), ramp(0), Rect(0, 0, width, height));
     // Each step's shape covers the one before except for a ring, and a pixel shows the last shape
     // that covers it. Painting every shape whole costs the sum of all their areas; instead each row
     // is painted from the innermost shape outwards, each shape adding only what lies beyond the
@@ -150,7 +151,9 @@ void TKAGradient::RenderConcentric(TCanvas* canvas, int width, int height) {
         step.rows = style_ == grEllipse ? RoundBoxRows(area, area.Width(), area.Height())
                                         : RoundBoxRows(area, (width - 2 * r) / 2, (height - 2 * o) / 2);
     }
-    TSurface image(width, height, ColorToPixel(ColorToRGB(startColor_)));
+    // The rows are written straight into the buffer: a 32-bit bitmap's scan lines are its pixels.
+    Buffer->SetPixelFormat(pfDevice);
+    const uint32_t outside = ColorToPixel(ColorToRGB(startColor_));
     std::vector<uint32_t> pixels;
     for (int i = 0; i <= steps_; ++i) pixels.push_back(ColorToPixel(ramp(i)));
     auto spanAt = [&](int i, int y) {
@@ -159,31 +162,37 @@ void TKAGradient::RenderConcentric(TCanvas* canvas, int width, int height) {
         TSpan s = step.rows[size_t(y - step.top)];
         return TSpan{std::max(s.Left, 0), std::min(s.Right, width)};
     };
-    for (int y = 0; y < height; ++y) {
-        uint32_t* row = image.Row(y);
+    // Every shape is centred in the box, so the lower half mirrors the upper one.
+    for (int y = 0; y < (height + 1) / 2; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(Buffer->ScanLine(y));
         int left = 0, right = 0;  // what the shapes inside cover
         bool nested = true;
         for (int i = steps_; i >= 0 && nested; --i) {
             TSpan s = spanAt(i, y);
             if (s.Empty()) continue;
             if (right <= left) {
-                std::fill(row + s.Left, row + s.Right, pixels[size_t(i)]);
+                Raster::FillPixels(row + s.Left, s.Right - s.Left, pixels[size_t(i)]);
                 left = s.Left, right = s.Right;
             } else if (s.Right < left || s.Left > right) {
                 nested = false;  // a gap between shapes: this row is painted shape after shape
             } else {
-                if (s.Left < left) std::fill(row + s.Left, row + left, pixels[size_t(i)]);
-                if (s.Right > right) std::fill(row + right, row + s.Right, pixels[size_t(i)]);
+                if (s.Left < left) Raster::FillPixels(row + s.Left, left - s.Left, pixels[size_t(i)]);
+                if (s.Right > right) Raster::FillPixels(row + right, s.Right - right, pixels[size_t(i)]);
                 left = std::min(left, s.Left), right = std::max(right, s.Right);
             }
         }
-        if (nested) continue;
-        std::fill(row, row + width, ColorToPixel(ColorToRGB(startColor_)));
+        if (nested) {
+            if (right <= left) left = right = width;
+            Raster::FillPixels(row, left, outside);
+            Raster::FillPixels(row + right, width - right, outside);
+            continue;
+        }
+        Raster::FillPixels(row, width, outside);
         for (int i = 0; i <= steps_; ++i)
-            if (TSpan s = spanAt(i, y); !s.Empty()) std::fill(row + s.Left, row + s.Right, pixels[size_t(i)]);
+            if (TSpan s = spanAt(i, y); !s.Empty()) Raster::FillPixels(row + s.Left, s.Right - s.Left, pixels[size_t(i)]);
     }
-    TCanvas source(&image);
-    canvas->CopyRect(Rect(0, 0, width, height), &source, Rect(0, 0, width, height));
+    for (int y = (height + 1) / 2; y < height; ++y)
+        std::copy_n(Buffer->ScanLine(height - 1 - y), size_t(width) * sizeof(uint32_t), Buffer->ScanLine(y));
 }
 
 // ---- TKAInstaller ----------------------------------------------------------------------------

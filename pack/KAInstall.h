@@ -48,7 +48,8 @@ private:
     void Change(T& field, T value);
     void Render(TCanvas* canvas, int width, int height);
     void RenderBands(TCanvas* canvas, int width, int height);
-    void RenderConcentric(TCanvas* canvas, int width, int height);
+    // Writes the buffer's pixels itself.
+    void RenderConcentric(int width, int height);
 
     TGradStyle style_ = grHorizontal;
     TColor startColor_ = clBlue;

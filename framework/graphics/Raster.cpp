@@ -12,13 +12,6 @@ namespace {
 
 constexpr uint32_t rgbMask = 0x00FFFFFF;
 
-// A run of one pixel value. The C library's wide-character fill is its memset for 32-bit units,
-// with the widest stores the processor has; a plain loop gets only the baseline 16-byte ones.
-static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-void FillPixels(uint32_t* d, int n, uint32_t pixel) {
-    if (n > 0) std::wmemset(reinterpret_cast<wchar_t*>(d), wchar_t(pixel), size_t(n));
-}
-
 void Normalize(TBlock& b, bool& mirrored) {
     if (b.W < 0) b.X += b.W, b.W = -b.W, mirrored = !mirrored;
 }
@@ -94,6 +87,11 @@ void StretchBlocks(TSurface& dest, TBlock to, const TSurface& source, TBlock fro
 }
 
 }  // namespace
+
+static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+void FillLongRun(uint32_t* d, int n, uint32_t pixel) {
+    std::wmemset(reinterpret_cast<wchar_t*>(d), wchar_t(pixel), size_t(n));
+}
 
 uint32_t Rop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
     // The operation's code byte is its truth table over (pattern, source, dest) bits.

@@ -33,6 +33,14 @@ struct TSkip {
 uint32_t Rop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest);
 uint32_t Rop2(int mix, uint32_t pen, uint32_t dest);
 
+// A run of n pixels of one value, at memory speed. Long runs go to the C library's wide-character
+// fill, its memset for 32-bit units with the widest stores the processor has; short ones stay inline,
+// where the call would cost more than the stores.
+void FillLongRun(uint32_t* d, int n, uint32_t pixel);
+inline void FillPixels(uint32_t* d, int n, uint32_t pixel) {
+    if (n > 16) return FillLongRun(d, n, pixel);
+    for (int i = 0; i < n; ++i) d[i] = pixel;
+}
 // Mixes pen into n pixels; R2_COPYPEN is a plain fill.
 void MixSpan(uint32_t* dest, int n, uint32_t pen, int mix);
 // Applies a source-less raster operation (PatBlt) to a rectangle inside the surface.

@@ -13,14 +13,17 @@ bool InEllipse(int kx, int ky, int w, int h) {
     return x2 * x2 * hh + y2 * y2 * ww <= ww * hh;
 }
 
-// Pixels cut from each end of ellipse row ky; w/2 + 1 or more means the row is empty.
-int EllipseInset(int ky, int w, int h) {
-    double y2 = 2.0 * ky + 1 - h;
-    double reach = h > 0 ? w * std::sqrt(std::max(0.0, double(h) * h - y2 * y2)) / h : 0;
-    int a = std::max(0, int(std::ceil((w - 1 - reach) / 2)));
-    while (a > 0 && InEllipse(a - 1, ky, w, h)) --a;
-    while (a <= (w - 1) / 2 && !InEllipse(a, ky, w, h)) ++a;
-    return a;
+// Pixels cut from each end of the rows of a w × h ellipse, top row first down to the middle one;
+// w/2 + 1 or more means the row is empty. The cut only shrinks towards the middle, so each row starts
+// from the one above and the exact test runs a number of times proportional to w + h in all.
+std::vector<int> EllipseInsets(int w, int h) {
+    std::vector<int> insets(size_t((h + 1) / 2));
+    int a = (w - 1) / 2 + 1;
+    for (int ky = 0; ky < int(insets.size()); ++ky) {
+        while (a > 0 && InEllipse(a - 1, ky, w, h)) --a;
+        insets[size_t(ky)] = a;
+    }
+    return insets;
 }
 
 }  // namespace
@@ -29,15 +32,17 @@ std::vector<TSpan> RoundBoxRows(const TRect& box, int cornerWidth, int cornerHei
     int w = box.Width(), h = box.Height();
     std::vector<TSpan> rows(size_t(std::max(h, 0)));
     int cw = std::clamp(cornerWidth, 0, w), ch = std::clamp(cornerHeight, 0, h);
-    for (int y = 0; y < h; ++y) {
+    std::vector<int> insets = cw > 0 && ch > 0 ? EllipseInsets(cw, ch) : std::vector<int>();
+    // Rows mirror about the middle, so the top half is worked out and copied down.
+    for (int y = 0; y < (h + 1) / 2; ++y) {
         int inset = 0;
-        if (cw > 0 && ch > 0) {
+        if (!insets.empty()) {
             // The box is the corner ellipse with its middle row repeated to fill the height.
-            int ky = std::min(y, std::max(ch / 2, y - (h - ch)));
-            inset = EllipseInset(ky, cw, ch);
+            int ky = std::min(y, ch / 2);
+            inset = insets[size_t(std::min(ky, ch - 1 - ky))];
             if (inset > (cw - 1) / 2) continue;
         }
-        rows[size_t(y)] = {box.Left + inset, box.Right - inset};
+        rows[size_t(y)] = rows[size_t(h - 1 - y)] = {box.Left + inset, box.Right - inset};
     }
     return rows;
 }

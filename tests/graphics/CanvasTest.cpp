@@ -306,3 +306,23 @@ TEST(Canvas, DrawingOnABitmapReportsItsChange) {
 }
 
 }  // namespace
+
+// Every ellipse up to 40 × 40 against the definition: a pixel belongs when its centre lies inside.
+TEST(Shapes, EllipseRowsHoldExactlyThePixelsWhoseCentresLieInside) {
+    for (int w = 1; w <= 40; ++w)
+        for (int h = 1; h <= 40; ++h) {
+            std::vector<TSpan> rows = RoundBoxRows(Rect(3, 5, 3 + w, 5 + h), w, h);
+            ASSERT_EQ(int(rows.size()), h);
+            for (int y = 0; y < h; ++y) {
+                int64_t dy = 2 * y + 1 - h, left = 3 + w, right = 3;
+                for (int x = 0; x < w; ++x) {
+                    int64_t dx = 2 * x + 1 - w;
+                    if (dx * dx * h * h + dy * dy * w * w <= int64_t(w) * w * h * h)
+                        left = std::min<int64_t>(left, 3 + x), right = std::max<int64_t>(right, 4 + x);
+                }
+                TSpan got = rows[size_t(y)];
+                if (left >= right) EXPECT_TRUE(got.Empty()) << w << "x" << h << " row " << y;
+                else EXPECT_TRUE(got.Left == left && got.Right == right) << w << "x" << h << " row " << y;
+            }
+        }
+}
