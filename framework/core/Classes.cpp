@@ -175,6 +175,10 @@ void TComponent::SetDesigning(bool designing) {
 
 void TComponent::Loaded() { state_ -= TComponentState{csLoading, csReading}; }
 
+void TComponent::Updating() { state_ += csUpdating; }
+
+void TComponent::Updated() { state_ -= csUpdating; }
+
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component) RemoveFreeNotification(component);
 }

@@ -95,6 +95,10 @@ public:
     void SetLoading(bool loading);
     void SetDesigning(bool designing);
     virtual void Loaded();
+    // The reader holds every component it loaded in csUpdating while their Loaded calls run, so that
+    // work they each ask of a container (aligning its children) is done once, in Updated.
+    virtual void Updating();
+    virtual void Updated();
     virtual void Notification(TComponent* component, TOperation operation);
 
 private:

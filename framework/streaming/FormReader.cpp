@@ -61,6 +61,7 @@ public:
             EndLoading(0);
             throw;
         }
+        for (TComponent* c : loaded_) c->Updating();
         size_t i = 0;
         try {
             for (; i < loaded_.size(); ++i) {
@@ -69,8 +70,10 @@ public:
             }
         } catch (...) {
             EndLoading(i);
+            EndUpdating();
             throw;
         }
+        EndUpdating();
     }
 
 private:
@@ -97,6 +100,10 @@ private:
     }
     void EndLoading(size_t from) {
         for (size_t i = from; i < loaded_.size(); ++i) loaded_[i]->SetLoading(false);
+    }
+    // Children first, so that a container aligns the children's final sizes once.
+    void EndUpdating() {
+        for (auto c = loaded_.rbegin(); c != loaded_.rend(); ++c) (*c)->Updated();
     }
 
     // owner owns instance's nested objects and publishes the methods its events bind to.

@@ -587,14 +587,17 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-    if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) return;
+    // Children are freed last first: searching from the end keeps freeing many of them linear.
+    auto find = [&] { return std::find(controls_.rbegin(), controls_.rend(), control); };
+    if (find() == controls_.rend()) return;
     control->Invalidate();
     Application->ControlRemoved(control);
     if (auto* w = dynamic_cast<TWinControl*>(control)) {
         if (TCustomForm* form = GetParentForm()) form->DefocusControl(w, true);
         RemoveFromTabList(w);
     }
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    // The handlers above may have changed the list.
+    if (auto at = find(); at != controls_.rend()) controls_.erase(std::next(at).base());
     control->parent_ = nullptr;
     if (auto* w = dynamic_cast<TWinControl*>(control); w && w->handle_) ::SetParent(w->handle_, nullptr);
     Realign();
@@ -818,7 +821,7 @@ void TWinControl::Realign() {
     // A control being destroyed loses its children one by one; aligning the rest each time would
     // make freeing a form of many controls quadratic.
     if (ComponentState().Contains(csDestroying)) return;
-    if (alignLevel_ > 0 || ComponentState().Contains(csLoading)) {
+    if (alignLevel_ > 0 || ComponentState().Contains(csLoading) || ComponentState().Contains(csUpdating)) {
         controlState_ += csAlignmentNeeded;
         return;
     }
@@ -827,6 +830,11 @@ void TWinControl::Realign() {
     TRect rect = ClientRect();
     AlignControls(nullptr, rect);
     --alignLevel_;
+}
+
+void TWinControl::Updated() {
+    TControl::Updated();
+    if (controlState_.Contains(csAlignmentNeeded)) Realign();
 }
 
 void TWinControl::DoAlign(TAlign align, TRect& rect) {

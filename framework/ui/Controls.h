@@ -452,6 +452,7 @@ public:
     // Paints the border outside the client area (edges of framed controls, a form's caption).
     virtual void PaintNonClient(TCanvas* canvas);
     void Realign();
+    void Updated() override;
     void DisableAlign() { ++alignLevel_; }
     void EnableAlign();
     TWinControl* PaintWindow() const override { return const_cast<TWinControl*>(this); }

@@ -1,5 +1,6 @@
 // The control model: hover notifications, colour propagation, alignment, focus order, painting.
 #include <gtest/gtest.h>
+#include "streaming/FormReader.h"
 #include "testing/GuiDriver.h"
 #include "ui/ExtCtrls.h"
 
@@ -137,6 +138,27 @@ TEST_F(ControlsTest, ClientAlignedControlFillsWhatTheSidesLeave) {
     EXPECT_EQ(client->Width(), form->ClientWidth() - 110) << "realigned on resize";
     left->SetVisible(false);
     EXPECT_EQ(client->Left(), 0) << "realigned when a side goes away";
+}
+
+// Alignment asked for while a form file loads is done once loading ends, outer containers after
+// the inner ones, so nested aligned controls land where a later realign would put them.
+TEST_F(ControlsTest, AFormFileLeavesItsAlignedControlsInPlace) {
+    TForm loaded(nullptr);
+    ReadComponentFromText(&loaded, "object F: TForm\n  Width = 300\n  Height = 200\n"
+                                   "  object Outer: TPanel\n    Align = alClient\n"
+                                   "    object Inner: TPanel\n      Align = alBottom\n      Height = 20\n    end\n"
+                                   "  end\n"
+                                   "  object Side: TPanel\n    Align = alLeft\n    Width = 40\n  end\n"
+                                   "end\n");
+    auto* outer = static_cast<TWinControl*>(loaded.FindComponent("Outer"));
+    auto* inner = static_cast<TControl*>(loaded.FindComponent("Inner"));
+    int cw = loaded.ClientWidth(), ch = loaded.ClientHeight();
+    EXPECT_EQ(outer->BoundsRect(), Rect(40, 0, cw, ch));
+    TRect placed = inner->BoundsRect();
+    EXPECT_EQ(placed.Height(), 20);
+    outer->Realign();
+    EXPECT_EQ(inner->BoundsRect(), placed);
+    EXPECT_GT(placed.Top, 100) << "at the bottom of the outer panel as loading left it";
 }
 
 TEST_F(ControlsTest, TabMovesFocusInTabOrderExitingBeforeEntering) {
