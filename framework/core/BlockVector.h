@@ -55,6 +55,16 @@ public:
         for (T& item : items) push_back(std::move(item));
     }
 
+    // The first index whose item is not before, for items ordered so that every one before comes
+    // first: one search among the blocks, then one inside a block, with no index arithmetic per step.
+    template <class Before>
+    size_t partition_point(Before before) const {
+        auto block = std::partition_point(blocks_.begin(), blocks_.end(), [&](const std::vector<T>& b) { return before(b.back()); });
+        if (block == blocks_.end()) return count_;
+        size_t b = size_t(block - blocks_.begin());
+        return starts_[b] + size_t(std::partition_point(block->begin(), block->end(), before) - block->begin());
+    }
+
     template <class F>
     void ForEach(F f) const {
         for (const auto& block : blocks_)
@@ -62,7 +72,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 512;
+    static constexpr size_t kBlock = 64;
 
     size_t BlockOf(size_t index) const {
         return size_t(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;

@@ -727,23 +727,10 @@ int TStringList::IndexOf(const String& s) const {
 }
 
 bool TStringList::Find(const String& s, int& index) const {
-    int lo = 0, hi = Count() - 1;
-    bool found = false;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        int c = AnsiCompareText(items_[size_t(mid)].text, s);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (duplicates_ != dupAccept) lo = mid;
-            }
-        }
-    }
-    index = lo;
-    return found;
+    // The first of equal strings, so that an added duplicate goes before them.
+    size_t at = items_.partition_point([&](const Item& item) { return AnsiCompareText(item.text, s) < 0; });
+    index = int(at);
+    return at < items_.size() && AnsiCompareText(items_[at].text, s) == 0;
 }
 
 void TStringList::Sort() {

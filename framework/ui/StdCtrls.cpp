@@ -1591,13 +1591,8 @@ void TCustomMemo::WMGetDlgCode(TMessage& m) {
 // ---- TListItemStore and TWindowStrings -------------------------------------------------------
 
 int TListItemStore::SortedIndex(const String& text) const {
-    int low = 0, high = Count();
-    while (low < high) {
-        int mid = low + (high - low) / 2;
-        if (AnsiCompareText(text, items_[size_t(mid)].text) < 0) high = mid;
-        else low = mid + 1;
-    }
-    return low;
+    // After every equal item: a new item goes last among its equals.
+    return int(items_.partition_point([&](const Item& item) { return AnsiCompareText(text, item.text) >= 0; }));
 }
 
 int TListItemStore::Find(int start, const String& text, bool exact) const {

@@ -1,5 +1,6 @@
 // Ownership, free notification, dispatch, string lists, streams and resources.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,30 @@ TEST(StringList, SortIgnoresCaseAndSortedAddFindsItsPlace) {
     EXPECT_EQ(list.Add("cherry"), 3);
     EXPECT_EQ(list.IndexOf("PEAR"), 4);
     EXPECT_THROW(list.Insert(0, "x"), EListError);
+}
+
+// Thousands of sorted adds with equal strings in other cases land where a search of a plain vector
+// puts them: a new duplicate before its equals, across many blocks; Find gives the first equal.
+TEST(StringList, SortedAddsAcrossBlocksKeepTheOrderOfAPlainSearch) {
+    TStringList list;
+    list.SetSorted(true);
+    list.SetDuplicates(dupAccept);
+    std::vector<String> plain;
+    auto before = [](const String& a, const String& b) { return AnsiCompareText(a, b) < 0; };
+    for (int i = 0; i < 3000; ++i) {
+        String s = "Item " + std::to_string((i * 7919) % 401) + ((i & 1) ? "a" : "A") + "#" + std::to_string(i);
+        s.resize(s.find('#'));
+        int at = list.Add(s);
+        auto where = std::lower_bound(plain.begin(), plain.end(), s, before);
+        EXPECT_EQ(at, where - plain.begin()) << s;
+        plain.insert(where, s);
+    }
+    for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(list[int(i)], plain[i]) << i;
+    int index = -1;
+    EXPECT_TRUE(list.Find("ITEM 200A", index));
+    EXPECT_EQ(index, std::lower_bound(plain.begin(), plain.end(), "ITEM 200A", before) - plain.begin())
+        << "the first of its equals";
+    EXPECT_FALSE(list.Find("Item 2000", index));
 }
 
 // Inserting and deleting anywhere, across the splitting and emptying of blocks, keeps the order a

@@ -1,4 +1,5 @@
 // List and combo boxes: the list messages, selection, re-creation, the drop-down and Change.
+#include <map>
 #include "Fixture.h"
 #include "ui/StdCtrls.h"
 
@@ -130,6 +131,25 @@ TEST_F(ListTest, RecreatingTheWindowAddsTheItemsBackOneByOne) {
     list->SetSorted(true);
     EXPECT_EQ(list->Items()->CommaText(), "a,b,c") << "a sorted window sorts what is added back";
     EXPECT_EQ(journal.size(), 3u);
+}
+
+// Equal texts in a sorted list box keep the order they came in, however many items there are.
+TEST_F(ListTest, SortedBoxPutsANewItemAfterItsEquals) {
+    auto* list = MakeList({});
+    list->SetSorted(true);
+    std::map<String, std::vector<String>> arrivals;  // by lower-case text, in the order added
+    for (int i = 0; i < 600; ++i) {
+        String text = (i % 3 || i % 7 == 0 ? "k" : "K") + std::to_string(i % 50);
+        list->Items()->Add(text);
+        arrivals[AnsiLowerCase(text)].push_back(text);
+    }
+    std::vector<String> expected;
+    std::vector<String> keys;
+    for (auto& [key, texts] : arrivals) keys.push_back(key);
+    std::sort(keys.begin(), keys.end(), [](const String& a, const String& b) { return AnsiCompareText(a, b) < 0; });
+    for (const String& key : keys) expected.insert(expected.end(), arrivals[key].begin(), arrivals[key].end());
+    ASSERT_EQ(list->Items()->Count(), int(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(list->Items()->Strings(int(i)), expected[i]) << i;
 }
 
 TEST_F(ListTest, ItemsGoThroughTheWindowProcedure) {
