@@ -6,6 +6,7 @@
 #include "FormInstall.h"
 #include "FormType.h"
 #include "KAInstall.h"
+#include "PageHost.h"
 #include "PlatformFixture.h"
 #include "platform/WinApi.h"
 #include "testing/GuiDriver.h"
@@ -14,35 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ChoicePagesTest : public PlatformTest {
+class ChoicePagesTest : public PlatformTest, public PageHost {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        gui::Reset();
-        host = std::make_unique<TForm>(nullptr);
-        host->SetBounds(0, 0, Screen->Width(), Screen->Height());
-        host->Show();
-        installer = new TKAInstaller(host.get());
-        installer->SetProgramName("RE Zurided 1.0");
+        Open();
     }
     void TearDown() override {
-        host.reset();
-        // Page windows belong to the application and outlive their pages; each test starts without.
-        for (int i = Application->ComponentCount() - 1; i >= 0; --i)
-            if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i))) delete form;
+        Close();
         PlatformTest::TearDown();
     }
 
     template <class P>
     P* NewPage() {
-        auto* page = new P(host.get());
-        page->SetInstaller(installer);
+        auto* page = PageHost::NewPage<P>();
         page->SetOnNext([this](TObject*) { events.push_back("next"); });
         return page;
-    }
-    template <class F, class P>
-    static F* FormOf(P* page) {
-        return static_cast<F*>(page->PageForm());
     }
     // Presses a page button as a person would and tells whether the page window is still shown.
     static bool PressAndStillShown(TKAPageForm* form, TKAButton* button) {
@@ -56,8 +44,6 @@ protected:
         return dirs.Programs();
     }
 
-    std::unique_ptr<TForm> host;
-    TKAInstaller* installer = nullptr;
     std::vector<String> events;
 };
 

@@ -7,6 +7,7 @@
 #include "FormFinish.h"
 #include "FormWelcome.h"
 #include "KAInstall.h"
+#include "PageHost.h"
 #include "graphics/Surface.h"
 #include "testing/GuiDriver.h"
 #include "ui/WindowManager.h"
@@ -15,34 +16,14 @@ namespace {
 
 const char* const InstallerMissing = "Property \"Installer\" must be filled";
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public ::testing::Test, public PageHost {
 protected:
-    void SetUp() override {
-        gui::Reset();
-        host = std::make_unique<TForm>(nullptr);
-        host->SetBounds(0, 0, Screen->Width(), Screen->Height());
-        host->Show();
-        installer = new TKAInstaller(host.get());
-        installer->SetProgramName("RE Zurided 1.0");
-    }
+    void SetUp() override { Open(); }
     void TearDown() override {
         Application->SetModalHook(nullptr);
-        host.reset();
-        // Page windows belong to the application and outlive their pages; each test starts without.
-        for (int i = Application->ComponentCount() - 1; i >= 0; --i)
-            if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i))) delete form;
+        Close();
     }
 
-    template <class P>
-    P* NewPage() {
-        auto* page = new P(host.get());
-        page->SetInstaller(installer);
-        return page;
-    }
-    template <class F, class P>
-    static F* FormOf(P* page) {
-        return static_cast<F*>(page->PageForm());
-    }
     static bool OnTop(TCustomForm* form) {
         const auto& shown = WindowManager().ShownWindows();
         return !shown.empty() && shown.back() == form;
@@ -52,9 +33,6 @@ protected:
         TPoint o = form->ClientOffset();
         gui::Click(form, form->Width() - 2 * o.X - 9, o.X + 9 - o.Y);
     }
-
-    std::unique_ptr<TForm> host;
-    TKAInstaller* installer = nullptr;
 };
 
 // ---- the protocol ------------------------------------------------------------------------------------
