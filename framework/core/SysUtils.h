@@ -46,11 +46,15 @@ KA_DECLARE_EXCEPTION(EComponentError, Exception)
 // Arithmetic faults of the floating-point unit, as the runtime library raises them.
 KA_DECLARE_EXCEPTION(EMathError, Exception)
 KA_DECLARE_EXCEPTION(EOverflow, EMathError)
+// Memory that could not be had, as the application reports a std::bad_alloc.
+KA_DECLARE_EXCEPTION(EHeapException, Exception)
+KA_DECLARE_EXCEPTION(EOutOfMemory, EHeapException)
 
 #undef KA_DECLARE_EXCEPTION
 
 // The texts of the runtime library's errors.
 namespace ResStr {
+inline constexpr const char* OutOfMemory = "Out of memory";
 inline constexpr const char* InvalidFloat = "'%s' is not a valid floating point value";
 inline constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
 inline constexpr const char* ListIndexError = "List index out of bounds (%d)";

@@ -737,9 +737,9 @@ void TApplication::FreeReleasedForms() {
 // ---- exceptions and message boxes ------------------------------------------------------------
 
 void TApplication::HandleException(const std::exception& e) {
-    // Memory that could not be had is the class library's "Out of memory", not the end of the program.
+    // Memory that could not be had is reported, not the end of the program.
     if (dynamic_cast<const std::bad_alloc*>(&e)) {
-        Exception outOfMemory("Out of memory");
+        EOutOfMemory outOfMemory(ResStr::OutOfMemory);
         if (onException_) return onException_(this, outOfMemory);
         return ShowException(outOfMemory);
     }

@@ -226,7 +226,11 @@ TEST_F(FormsTest, HugeSizesFromAFormFileAreCutToWhatWindowsHold) {
 
 TEST_F(FormsTest, MemoryThatCannotBeHadIsOutOfMemoryNotTheEnd) {
     String shown;
-    Application->SetOnException([&](TObject*, const Exception& e) { shown = e.Message(); });
+    bool outOfMemory = false;
+    Application->SetOnException([&](TObject*, const Exception& e) {
+        shown = e.Message();
+        outOfMemory = dynamic_cast<const EOutOfMemory*>(&e) != nullptr;
+    });
     auto* greedy = new TTimer(form);
     greedy->SetInterval(10);
     greedy->SetOnTimer([&](TObject* t) {
@@ -235,6 +239,7 @@ TEST_F(FormsTest, MemoryThatCannotBeHadIsOutOfMemoryNotTheEnd) {
     });
     gui::AdvanceTime(25);
     EXPECT_EQ(shown, "Out of memory");
+    EXPECT_TRUE(outOfMemory);
     Application->SetOnException(nullptr);
 }
 
