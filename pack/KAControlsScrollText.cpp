@@ -166,6 +166,8 @@ void TKAScrollText::TimerTick(TObject*) {
 
 void TKAScrollText::Loaded() {
     TWinControl::Loaded();
+    // A file may give Active before the lines it shows: they reach the panel whatever the order.
+    SetItems(items_);
     // The font is read after the lines: measure them again in the font they are shown in.
     AdjustMemoHeight(this);
 }

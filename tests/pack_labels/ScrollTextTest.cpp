@@ -242,4 +242,15 @@ TEST_F(ScrollTextTest, FormFileStartsTheCreditsRolling) {
     gui::SaveScreenshot(&loaded, ::testing::TempDir() + "scroll-text.png");
 }
 
+TEST_F(ScrollTextTest, LinesGivenAfterActiveInAFormFileAreShownToo) {
+    TForm loaded(nullptr);
+    ReadComponentFromText(&loaded, "object Splash: TForm\n  object Credits: TKAScrollText\n    Active = True\n"
+                                   "    Items.Strings = (\n      'First'\n      'Second')\n  end\nend\n");
+    auto* read = dynamic_cast<TKAScrollText*>(loaded.FindComponent("Credits"));
+    ASSERT_NE(read, nullptr);
+    auto* memo = dynamic_cast<TCustomMemo*>(read->Controls(0));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->Lines()->Text(), "First\r\nSecond\r\n");
+}
+
 }  // namespace
