@@ -401,6 +401,9 @@ String QuoteString(const String& s, int indent) {
 }
 
 String FormatFloat(Extended value) {
+    // "-0" would read back as the integer 0, a positive zero: a zero is written as the runtime
+    // library's FloatToStr writes it, so that what is written reads back the same.
+    if (value == 0) return "0";
     char buffer[64];
     auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
     return String(buffer, r.ptr);

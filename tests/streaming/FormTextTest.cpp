@@ -42,6 +42,16 @@ TEST(FormText, NumbersSurvivePrinting) {
     }
 }
 
+TEST(FormText, ANegativeZeroIsWrittenAsZeroAndReadsBackTheSame) {
+    TFormValue v;
+    v.Kind = TFormValueKind::Float;
+    v.Float = -0.0L;
+    EXPECT_EQ(FormatFormValue(v, 0), "0");
+    TFormObject tree = ParseForm("object X: T\n  A = -0.\nend\n");
+    TFormValue once = tree.Properties[0].Value;
+    EXPECT_EQ(FormatFormValue(once, 0), FormatFormValue(Reparse(once), 0));
+}
+
 TEST(FormText, AFloatMayEndWithItsSeparator) {
     TFormObject tree = ParseForm("object X: T\n  A = 1.\n  B = -2.\n  C = Form1.Edit1\nend\n");
     ASSERT_EQ(tree.Properties.size(), 3u);
