@@ -3,6 +3,7 @@
 // hooks that let the UI layer place nested form-file objects under their parents.
 #pragma once
 #include <any>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -293,8 +294,15 @@ public:
         else return TPropInfo::GetFloat(instance);
     }
     void SetFloat(TObject* instance, Extended value) const override {
-        if constexpr (K == TPropKind::Float) Put(instance, static_cast<T>(value));
-        else TPropInfo::SetFloat(instance, value);
+        if constexpr (K == TPropKind::Float) {
+            // A finite value the type cannot hold has no conversion: refused, as integers out of range are.
+            if (std::isfinite(value) &&
+                (value > Extended(std::numeric_limits<T>::max()) || value < Extended(std::numeric_limits<T>::lowest())))
+                throw EPropertyError(ResStr::InvalidPropertyValue);
+            Put(instance, static_cast<T>(value));
+        } else {
+            TPropInfo::SetFloat(instance, value);
+        }
     }
     String GetStr(TObject* instance) const override {
         if constexpr (K == TPropKind::String) return Get(instance);

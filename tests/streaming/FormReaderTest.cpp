@@ -186,6 +186,8 @@ const BadCase badCases[] = {
      "Error reading C.Shape: Invalid property value on line 3"},
     {"OutOfRange", "object F: TTestForm\n  object C: TTestComponent\n    Small = 256\n  end\nend",
      "Error reading C.Small: Invalid property value on line 3"},
+    {"FloatBeyondItsType", "object F: TTestForm\n  object C: TTestComponent\n    Scale = -5E844\n  end\nend",
+     "Error reading C.Scale: Invalid property value on line 3"},
     {"StringForInteger", "object F: TTestForm\n  object C: TTestComponent\n    Number = 'x'\n  end\nend",
      "Error reading C.Number: Invalid property value on line 3"},
     {"UnknownColorName", "object F: TTestForm\n  object C: TTestComponent\n    Color = clNope\n  end\nend",
