@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <memory>
 #include "XWindowFacts.h"
 #include "ui/Forms.h"
 
@@ -52,6 +53,33 @@ private:
     pid_t pid_ = -1;
     String display_;
 };
+
+// The showcase, animating in a real window, ends with status 1 when its X server goes away, rather
+// than hanging on at full speed over the dead connection.
+TEST(DisplayLoss, AProgramWhoseDisplayGoesAwayEnds) {
+    auto server = std::make_unique<XServer>();
+    if (server->Display().empty()) GTEST_SKIP() << "no Xvfb to open windows on";
+    String display = "DISPLAY=" + server->Display(), prefix = ::testing::TempDir() + "display-loss-prefix";
+    const char* argv[] = {SHOWCASE, "--prefix", prefix.c_str(), nullptr};
+    const char* env[] = {display.c_str(), "KA_BACKEND=sdl", "SDL_VIDEODRIVER=x11", nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, SHOWCASE, nullptr, nullptr, const_cast<char**>(argv), const_cast<char**>(env)), 0);
+    sleep(3);
+    server.reset();
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0) usleep(100000);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "still running 10 s after its display went away";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
 
 class SdlWindowTest : public ::testing::Test {
 protected:

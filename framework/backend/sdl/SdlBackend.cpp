@@ -1,5 +1,8 @@
 // The SDL backend: one real window per shown top-level window, blocking waits, real input.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <cstdio>
 
 #include <map>
 #include "ui/Backend.h"
@@ -107,6 +110,25 @@ bool IsFixedSize(TWinControl* w) {
     return b == bsSingle || b == bsDialog || b == bsToolWindow;
 }
 
+// Xlib's own handler for a lost X server calls exit(), whose static destructors then tear SDL down
+// over the dead connection and wait there for a reply forever, spinning. Nothing can be shown or
+// asked any more, so the program says why and ends at once. Files are only ever replaced whole, so
+// this loses nothing a crash would not.
+int DisplayLost(void*) {
+    std::fputs("The connection to the display was lost.\n", stderr);
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+// SDL brings Xlib in; its handler is set through the library already loaded, with no link of our own.
+void EndWhenTheDisplayIsLost() {
+    using Handler = int (*)(void*);
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"))) set(DisplayLost);
+    dlclose(xlib);
+}
+
 class TSdlBackend : public TBackend {
 public:
     TSdlBackend() {
@@ -117,8 +139,10 @@ public:
         // first drawing, and the new window would lose the type given at creation. It also loads a
         // whole OpenGL stack for a window drawn in software. SDL_FRAMEBUFFER_ACCELERATION=1 in the
         // environment outranks this hint and turns acceleration back on.
-        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && String(driver) == "x11")
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && String(driver) == "x11") {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            EndWhenTheDisplayIsLost();
+        }
         wakeEvent_ = SDL_RegisterEvents(1);
         SDL_StartTextInput();
     }
