@@ -703,7 +703,8 @@ DWORD TWinControl::WindowStyle() const { return handle_ ? DWORD(GetWindowLong(ha
 void TWinControl::InsertInTabList(TWinControl* c) { tabList_.push_back(c); }
 
 void TWinControl::RemoveFromTabList(TWinControl* c) {
-    tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), c), tabList_.end());
+    // From the end, where children freed last first are: freeing many of them stays linear.
+    if (auto at = std::find(tabList_.rbegin(), tabList_.rend(), c); at != tabList_.rend()) tabList_.erase(std::next(at).base());
 }
 
 int TWinControl::TabOrder() const {
