@@ -72,6 +72,8 @@ public:
     }
 
 private:
+    // Small blocks: an insert moves at most a block's items, whose strings are costly to move, and
+    // shifts the start of each later block, a plain integer.
     static constexpr size_t kBlock = 64;
 
     size_t BlockOf(size_t index) const {

@@ -41,6 +41,7 @@ inline void FillPixels(uint32_t* d, int n, uint32_t pixel) {
     if (n > 16) return FillLongRun(d, n, pixel);
     for (int i = 0; i < n; ++i) d[i] = pixel;
 }
+
 // Mixes pen into n pixels; R2_COPYPEN is a plain fill.
 void MixSpan(uint32_t* dest, int n, uint32_t pen, int mix);
 // Applies a source-less raster operation (PatBlt) to a rectangle inside the surface.
