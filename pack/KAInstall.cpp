@@ -358,7 +358,10 @@ void TKAPage::AttachHandlers() {
             if (*alive) (this->*click)(sender);
         };
     };
-    if (FForm->KAButton3) FForm->KAButton3->SetOnClick(page(&TKAPage::CancelClick));
+    if (FForm->KAButton3) {
+        FForm->KAButton3->SetOnClick(page(&TKAPage::CancelClick));
+        FForm->KAButton3->SetCancel(true);  // Escape cancels, as in any wizard
+    }
     if (FForm->KAButton2) FForm->KAButton2->SetOnClick(page(&TKAPage::NextClick));
     if (FForm->KAButton1) FForm->KAButton1->SetOnClick(page(&TKAPage::PreviousClick));
 }

@@ -112,6 +112,7 @@ void TKAUnInstaller::Execute() {
         };
     };
     FForm->KAButton3->SetOnClick(button(&TKAUnInstaller::CancelClick));
+    FForm->KAButton3->SetCancel(true);  // Escape cancels too
     FForm->KAButton3->SetEnabled(FCancelEnabled);
     FForm->KAButton2->SetOnClick(button(&TKAUnInstaller::FinishClick));
     FForm->KAButton2->SetEnabled(FFinishEnabled);

@@ -157,6 +157,19 @@ TEST_F(PagesTest, CancelRaisesTheInstallersEventAndThePageStays) {
     EXPECT_TRUE(agreement->PageForm()->Visible());
 }
 
+TEST_F(PagesTest, EscapePressesCancelWhileCancelIsEnabled) {
+    auto* agreement = NewPage<TKAAgreement>();
+    int cancels = 0;
+    installer->SetOnCancel([&](TObject*) { ++cancels; });
+    agreement->Execute();
+    TKAPageForm* form = agreement->PageForm();
+    gui::PressKey(form->KAButton2, VK_ESCAPE);
+    EXPECT_EQ(cancels, 1);
+    form->KAButton3->SetEnabled(false);
+    gui::PressKey(form->KAButton2, VK_ESCAPE);
+    EXPECT_EQ(cancels, 1) << "a disabled Cancel is not pressed";
+}
+
 TEST_F(PagesTest, ButtonStatesComeFromThePageAtItsFirstExecute) {
     auto* welcome = NewPage<TKAWelcome>();
     auto* agreement = NewPage<TKAAgreement>();

@@ -54,6 +54,8 @@ TEST_F(UnInstallerTest, PageButtonsTurnFinishIntoQuitAndLetThePageCloseOnlyThen)
     ClickCloseBox(Page());
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(cancels, 1);
+    gui::PressKey(Page()->KAButton2, VK_ESCAPE);
+    EXPECT_EQ(cancels, 2) << "Escape presses Cancel";
     EXPECT_TRUE(Page()->Visible()) << "neither a button nor the close box closes the page before the work is done";
 
     un->Terminate();
