@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include "XWindowFacts.h"
@@ -54,6 +55,21 @@ private:
     String display_;
 };
 
+// Waits up to timeoutMs for child to end, woken by SIGCHLD (blocked by the caller) rather than by a timer.
+bool WaitForExit(pid_t child, int& status, int timeoutMs) {
+    sigset_t chld;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (waitpid(child, &status, WNOHANG) == child) return true;
+        auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        timespec wait{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
+        sigtimedwait(&chld, nullptr, &wait);
+    }
+}
+
 // The showcase, animating in a real window, ends with status 1 when its X server goes away, rather
 // than hanging on at full speed over the dead connection.
 TEST(DisplayLoss, AProgramWhoseDisplayGoesAwayEnds) {
@@ -62,17 +78,21 @@ TEST(DisplayLoss, AProgramWhoseDisplayGoesAwayEnds) {
     String display = "DISPLAY=" + server->Display(), prefix = ::testing::TempDir() + "display-loss-prefix";
     const char* argv[] = {SHOWCASE, "--prefix", prefix.c_str(), nullptr};
     const char* env[] = {display.c_str(), "KA_BACKEND=sdl", "SDL_VIDEODRIVER=x11", nullptr};
+    sigset_t chld, before;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &chld, &before);
     pid_t child = -1;
-    ASSERT_EQ(posix_spawn(&child, SHOWCASE, nullptr, nullptr, const_cast<char**>(argv), const_cast<char**>(env)), 0);
-    sleep(3);
+    {
+        XMapWatcher watcher(server->Display().c_str());
+        ASSERT_EQ(posix_spawn(&child, SHOWCASE, nullptr, nullptr, const_cast<char**>(argv), const_cast<char**>(env)), 0);
+        EXPECT_TRUE(watcher.WaitForMap(30000)) << "the showcase showed no window";
+    }
     server.reset();
     int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 100 && done == 0; ++i) {
-        done = waitpid(child, &status, WNOHANG);
-        if (done == 0) usleep(100000);
-    }
-    if (done == 0) {
+    bool ended = WaitForExit(child, status, 10000);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!ended) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
         FAIL() << "still running 10 s after its display went away";

@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
+#include <chrono>
 
 XWindowFacts ReadXWindowFacts(SDL_Window* win) {
     XWindowFacts facts;
@@ -36,4 +38,31 @@ XWindowFacts ReadXWindowFacts(SDL_Window* win) {
         XFree(data);
     }
     return facts;
+}
+
+XMapWatcher::XMapWatcher(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (d) XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask), XFlush(d);
+    display_ = d;
+}
+
+XMapWatcher::~XMapWatcher() {
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool XMapWatcher::WaitForMap(int timeoutMs) {
+    auto* d = static_cast<Display*>(display_);
+    if (!d) return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        while (XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == MapNotify) return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd connection{ConnectionNumber(d), POLLIN, 0};
+        poll(&connection, 1, int(left.count()));
+    }
 }

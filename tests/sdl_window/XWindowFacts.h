@@ -13,3 +13,15 @@ struct XWindowFacts {
 };
 
 XWindowFacts ReadXWindowFacts(SDL_Window* window);
+
+// Watches a display for the first window another client maps at its top level.
+class XMapWatcher {
+public:
+    explicit XMapWatcher(const std::string& display);
+    ~XMapWatcher();
+    // Waits for the X server's word, not for a guessed time; false when none comes within the limit.
+    bool WaitForMap(int timeoutMs);
+
+private:
+    void* display_ = nullptr;
+};
