@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs dependencies, builds, and starts the demonstration program in a real window.
+# Installs what the programs need, builds the demonstration program alone and starts it in a real
+# window; arguments go to the showcase (--headless, --screenshot FILE, ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-BUILD_DIR=build scripts/build.sh
+echo "demo: installing packages"
+scripts/install-deps.sh --run
+echo "demo: building the showcase (about 3 minutes on 2 cores the first time)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKA_BUILD_TESTS=OFF -DKA_BUILD_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target showcase >/dev/null
+echo "demo: starting build/Demo/showcase"
 exec build/Demo/showcase "$@"

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Installs every build, test and run-time dependency from Debian packages; safe to run again.
+# Installs the build, test and run-time dependencies from Debian packages; safe to run again.
+# With --run, only what building and running the programs needs.
 set -euo pipefail
-PACKAGES=(
+RUN_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  libzip-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libzip-dev libpng-dev
+)
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool zip unzip libarchive-tools liblnk-utils imagemagick clang
 )
+case "${1:-}" in
+  --run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  "") PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  --help) echo "usage: scripts/install-deps.sh [--run]"; exit 0 ;;
+  *) echo "install-deps.sh: unknown option $1; see --help" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

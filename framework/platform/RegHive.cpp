@@ -7,28 +7,11 @@
 #include <cerrno>
 #include <memory>
 #include "core/SysUtils.h"
+#include "platform/LockFile.h"
 #include "platform/Prefix.h"
 #include "platform/TextFile.h"
 
 namespace {
-
-// An exclusive flock on a lock file beside the hive, held for the lifetime of the object.
-class THiveLock {
-public:
-    explicit THiveLock(const String& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_ >= 0)
-            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-    }
-    ~THiveLock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    THiveLock(const THiveLock&) = delete;
-    THiveLock& operator=(const THiveLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 String SiblingFile(const String& file, const String& suffix) {
     size_t slash = file.rfind('/');
@@ -94,7 +77,7 @@ LONG TRegHive::Save() {
 }
 
 LONG TRegHive::Modify(const std::function<LONG(TRegNode&)>& change) {
-    THiveLock lock(SiblingFile(file_, ".lock"));
+    TLockFile lock(SiblingFile(file_, ".lock"));
     if (!lock.Held()) return WriteError(errno);
     Refresh();
     // Saving over a file that could not be read, or not read whole, would lose what it holds.
@@ -112,7 +95,7 @@ const String& TRegHive::Damage() {
 
 LONG TRegHive::Repair(String& keptAs) {
     keptAs.clear();
-    THiveLock lock(SiblingFile(file_, ".lock"));
+    TLockFile lock(SiblingFile(file_, ".lock"));
     if (!lock.Held()) return WriteError(errno);
     loaded_ = false;
     Refresh();

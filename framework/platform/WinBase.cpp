@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include "platform/LockFile.h"
 #include "platform/Prefix.h"
 
 namespace {
@@ -49,33 +50,40 @@ public:
 
 // A named mutex is a lock file under <prefix>/.mutex/: every handle holds a shared flock on it, so the
 // name exists while any process keeps a handle open; ownership is an exclusive flock on a second file.
+// The last handle to close removes the files, and the folder once it is empty, so no program leaves
+// them behind in the prefix. Testing a name and joining or removing it happen under one lock of the
+// prefix, so that nobody joins a name whose files are going.
 class TMutex : public TKernelObject {
 public:
     ~TMutex() override {
-        for (int fd : {presence_, owner_})
-            if (fd >= 0) close(fd);
+        if (owner_ >= 0) close(owner_);
+        if (presence_ < 0) return;
+        TLockFile guard(GuardFile());
+        if (guard.Held() && flock(presence_, LOCK_EX | LOCK_NB) == 0) {
+            unlink(file_.c_str());
+            unlink((file_ + ".owner").c_str());
+            rmdir(std::filesystem::path(file_).parent_path().c_str());
+        }
+        close(presence_);
     }
 
     // Opens or creates the name; false when it existed already.
     bool Open(const String& name) {
-        // Only the lock folder is made: a mutex may be created at start-up, before the program chose its prefix.
-        String dir = PrefixDir() + "/.mutex";
+        // The folders are made here: a mutex may be created at start-up, before the program chose its prefix.
+        file_ = PrefixDir() + "/.mutex/" + EncodeName(name);
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        String file = dir + "/" + EncodeName(name);
-        ownerFile_ = file + ".owner";
-        int guard = open((file + ".guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (guard >= 0) flock(guard, LOCK_EX);  // one opener at a time between testing and joining
-        presence_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        std::filesystem::create_directories(PrefixDir(), ec);
+        TLockFile guard(GuardFile());
+        std::filesystem::create_directories(PrefixDir() + "/.mutex", ec);
+        presence_ = open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         bool existed = presence_ >= 0 && flock(presence_, LOCK_EX | LOCK_NB) != 0;
         if (presence_ >= 0) flock(presence_, LOCK_SH);
-        if (guard >= 0) close(guard);
         return !existed;
     }
 
     void Acquire() {
-        if (ownCount_++ > 0 || ownerFile_.empty()) return;
-        owner_ = open(ownerFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (ownCount_++ > 0 || file_.empty()) return;
+        owner_ = open((file_ + ".owner").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (owner_ >= 0) flock(owner_, LOCK_EX);
     }
 
@@ -89,6 +97,9 @@ public:
     }
 
 private:
+    // Beside the lock folder, in the prefix the name was opened in.
+    String GuardFile() const { return std::filesystem::path(file_).parent_path().string() + ".lock"; }
+
     static String EncodeName(const String& name) {
         static const char digits[] = "0123456789ABCDEF";
         String out;
@@ -102,7 +113,7 @@ private:
     }
 
     int presence_ = -1, owner_ = -1, ownCount_ = 0;
-    String ownerFile_;  // empty for a mutex without a name
+    String file_;  // the presence file; empty for a mutex without a name
 };
 
 std::map<uintptr_t, std::unique_ptr<TKernelObject>>& KernelObjects() {

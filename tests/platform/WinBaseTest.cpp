@@ -44,6 +44,31 @@ TEST_F(PlatformTest, NamedMutexesExistWhileAnyProcessHoldsThem) {
     for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
+TEST_F(PlatformTest, TheLastHandleOfANameTakesItsLockFilesAway) {
+    const String locks = PrefixDir() + "/.mutex";
+    pid_t child = fork();
+    if (child == 0) {
+        CreateMutexA(nullptr, TRUE, "Left\\Open");
+        exit(0);  // the handle is never closed: ending the program closes it
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(std::filesystem::exists(locks)) << "a program that ended left its lock files";
+
+    HANDLE first = CreateMutexA(nullptr, TRUE, "VCLKAThreadMutex");
+    HANDLE second = CreateMutexA(nullptr, FALSE, "VCLKAThreadMutex");
+    EXPECT_TRUE(CloseHandle(first));
+    EXPECT_TRUE(std::filesystem::exists(locks + "/VCLKAThreadMutex")) << "a handle is still open";
+    HANDLE third = CreateMutexA(nullptr, FALSE, "VCLKAThreadMutex");
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    CloseHandle(second);
+    CloseHandle(third);
+    EXPECT_FALSE(std::filesystem::exists(locks));
+    CreateMutexA(nullptr, FALSE, "VCLKAThreadMutex");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS) << "a name made again after its files went";
+}
+
 TEST(Mutex, APrivateMutexIsOwnedByItsCreator) {
     HANDLE m = CreateMutexA(nullptr, TRUE, nullptr);
     EXPECT_TRUE(ReleaseMutex(m));

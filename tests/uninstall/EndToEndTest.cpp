@@ -1,7 +1,9 @@
 // The whole road on a temporary prefix: the IDE, the setup, the list of installed programs, the
-// uninstaller (the installed program unattended, then its windows driven as a person would), and the
+// uninstaller (the installed program started from that list without a display, then its windows driven
+// as a person would), and the
 // prefix as it was before, but for the folder the setup added to the IDE's library search path.
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include "FormUninst.h"
 #include "Unit1.h"
@@ -9,6 +11,25 @@
 #include "platform/Registry.h"
 
 namespace {
+
+// Takes variables out of the environment the programs start with, and puts them back.
+class TEnvironmentWithout {
+public:
+    explicit TEnvironmentWithout(std::vector<String> names) {
+        for (String& name : names) {
+            const char* value = std::getenv(name.c_str());
+            saved_.emplace_back(name, value ? std::optional<String>(value) : std::nullopt);
+            unsetenv(name.c_str());
+        }
+    }
+    ~TEnvironmentWithout() {
+        for (const auto& [name, value] : saved_)
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<String, std::optional<String>>> saved_;
+};
 
 class EndToEndTest : public UninstallTest {
 protected:
@@ -36,13 +57,20 @@ TEST_F(EndToEndTest, SetupThenUninstallLeavesThePrefixAsItWas) {
     std::vector<String> files = DriveContents();
     String registry = Registry();
 
-    // The uninstaller the setup installed, started as the system starts it, unattended.
+    // The uninstaller the setup installed, started from the list of installed programs where no display
+    // is: it runs unattended, and no program leaves a lock file in the prefix.
     InstallWithSetup();
-    String uninstaller = HostPath("C:\\Program Files\\KA Pack\\uninstall.exe");
-    ASSERT_TRUE(std::filesystem::exists(uninstaller));
-    EXPECT_EQ(Run({uninstaller, "--unattended", "--prefix", PrefixDir()}), 0);
+    ASSERT_TRUE(std::filesystem::exists(HostPath("C:\\Program Files\\KA Pack\\uninstall.exe")));
+    String said;
+    {
+        TEnvironmentWithout noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "KA_BACKEND"});
+        EXPECT_EQ(Kaprefix({"programs", "--remove", UninstallEntryName}, &said), 0);
+    }
+    EXPECT_NE(said.find("no display: running the uninstaller of " + String(UninstallEntryName) + " unattended"), String::npos) << said;
     EXPECT_EQ(DriveContents(), files);
     EXPECT_EQ(Registry(), registry);
+    for (const auto& entry : std::filesystem::directory_iterator(PrefixDir()))
+        EXPECT_TRUE(entry.path().filename() == "drive_c" || entry.path().extension() == ".reg") << entry.path();
 
     // Again, through the uninstaller's windows.
     InstallWithSetup();

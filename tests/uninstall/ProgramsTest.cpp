@@ -35,10 +35,11 @@ TEST_F(ProgramsTest, ListsEntriesAndStartsTheUninstallerOfOne) {
 
     String out = Root() + "/argv";
     setenv("KA_ARGV_OUT", out.c_str(), 1);
+    // The tests run headless: no window can open, so the uninstaller is told to work unattended.
     ASSERT_EQ(Kaprefix({"programs", "--remove", "tarnix component package 1.0"}), 0) << "it waits for the uninstaller";
-    EXPECT_EQ(ReadFile(out), String("/S\0a b\0", 7));
+    EXPECT_EQ(ReadFile(out), String("/S\0a b\0--unattended\0", 20));
     ASSERT_EQ(Kaprefix({"programs", "--remove", "Other"}), 0);
-    EXPECT_EQ(ReadFile(out), String("quoted\0", 7));
+    EXPECT_EQ(ReadFile(out), String("quoted\0--unattended\0", 20));
     EXPECT_EQ(Kaprefix({"programs", "--remove", "Nothing"}), 1);
     WriteUninstallEntry("Gone", "C:\\Program Files\\Gone\\uninstall.exe");
     EXPECT_EQ(Kaprefix({"programs", "--remove", "Gone"}), 1);

@@ -421,6 +421,13 @@ TLaunch ResolveCommandLine(const String& commandLine) {
     return {program, args, "", SW_SHOWNORMAL};
 }
 
+// Whether a program started from here can show windows: the same choice the programs make of their backend.
+bool WindowsCanOpen() {
+    const char* backend = std::getenv("KA_BACKEND");
+    if (backend && *backend) return String(backend) != "headless";
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
 void Programs(const Args& args) {
     EnsurePrefix();
     if (args.empty()) {
@@ -433,6 +440,11 @@ void Programs(const Args& args) {
                               [&](const TProgramEntry& e) { return SameText(e.Name, args[1]) || SameText(e.Key, args[1]); });
     if (entry == entries.end()) throw TToolError{"no installed program " + args[1]};
     TLaunch launch = ResolveCommandLine(entry->Command);
+    if (!WindowsCanOpen()) {
+        // An uninstaller that shows windows where none can open would wait for an answer that never comes.
+        std::cout << "kaprefix: no display: running the uninstaller of " << entry->Name << " unattended\n" << std::flush;
+        launch.Arguments.push_back("--unattended");
+    }
     TProcessId process = StartProgram(launch);
     if (!process) throw TToolError{"cannot start " + entry->Command};
     int status = 0;
