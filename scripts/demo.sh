@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "demo: installing packages"
 scripts/install-deps.sh --run
-echo "demo: building the showcase (about 3 minutes on 2 cores the first time)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKA_BUILD_TESTS=OFF -DKA_BUILD_BENCH=OFF >/dev/null
+echo "demo: building the showcase (about 2 minutes on 2 cores the first time)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKA_BUILD_TESTS=OFF -DKA_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target showcase >/dev/null
 echo "demo: starting build/Demo/showcase"
 exec build/Demo/showcase "$@"
