@@ -9,7 +9,6 @@ object MainForm: TMainForm
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []
-  OnCreate = FormCreate
   object CountLabel: TKALabel
     Left = 12
     Top = 14

@@ -10,16 +10,16 @@ public:
     TKAButton* CountButton = nullptr;
     TKAButton* ResetButton = nullptr;
 
-    void FormCreate(TObject*) { Show(0); }
-    void CountButtonClick(TObject*) { Show(count_ + 1); }
-    void ResetButtonClick(TObject*) { Show(0); }
-
-private:
-    void Show(int count) {
-        count_ = count;
-        CountLabel->SetCaption("Counted " + IntToStr(count) + " times");
+    void CountButtonClick(TObject*) {
+        ++count_;
+        CountLabel->SetCaption("Counted " + IntToStr(count_) + (count_ == 1 ? " time" : " times"));
+    }
+    void ResetButtonClick(TObject*) {
+        count_ = 0;
+        CountLabel->SetCaption("Not counted yet");
     }
 
+private:
     int count_ = 0;
 };
 
@@ -28,7 +28,6 @@ const bool registered = RegisterClass<TMainForm, TForm>()
                             .Field("CountLabel", &TMainForm::CountLabel)
                             .Field("CountButton", &TMainForm::CountButton)
                             .Field("ResetButton", &TMainForm::ResetButton)
-                            .Method("FormCreate", &TMainForm::FormCreate)
                             .Method("CountButtonClick", &TMainForm::CountButtonClick)
                             .Method("ResetButtonClick", &TMainForm::ResetButtonClick)
                             .Done();
