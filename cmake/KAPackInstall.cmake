@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(ka_libraries ka_core ka_graphics ka_platform ka_streaming ka_ui ka_backend ka_backend_start ka_zip ka_pack)
+set(ka_libraries ka_core ka_graphics ka_platform ka_streaming ka_ui ka_backend ka_backend_start ka_testing ka_zip ka_pack)
 set(ka_include ${CMAKE_INSTALL_INCLUDEDIR}/kapack)
 # The headers are C++20; a program using them is compiled as such.
 target_compile_features(ka_core INTERFACE cxx_std_20)
@@ -17,7 +17,7 @@ install(TARGETS ${ka_libraries} EXPORT KAPackTargets
 # The unzip library TZipMaster loads, where a program's build copies it from (KAPack::unzdll).
 install(TARGETS unzdll EXPORT KAPackTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kapack COMPONENT KAPack)
 install(DIRECTORY framework/ DESTINATION ${ka_include} COMPONENT KAPack FILES_MATCHING PATTERN "*.h"
-  PATTERN "fuzz" EXCLUDE PATTERN "testing" EXCLUDE PATTERN "*Helpers.h" EXCLUDE)
+  PATTERN "fuzz" EXCLUDE PATTERN "*Helpers.h" EXCLUDE)
 install(DIRECTORY pack/ DESTINATION ${ka_include} COMPONENT KAPack FILES_MATCHING PATTERN "*.h" PATTERN "resources" EXCLUDE)
 install(FILES cmake/KAResources.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack COMPONENT KAPack)
 install(EXPORT KAPackTargets NAMESPACE KAPack:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/KAPack COMPONENT KAPack)

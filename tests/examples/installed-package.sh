@@ -24,6 +24,12 @@ flags=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs kapac
 c++ -g0 -o "$work/hello" "$examples/hello/main.cpp" $flags
 
 status=0
+# The README's sample is the hello example, word for word, so what it shows compiles.
+readme=$(dirname "$examples")/README.md
+if ! diff <(sed -n '/^```cpp$/,/^```$/p' "$readme" | sed '1d;$d') "$examples/hello/main.cpp" >&2; then
+  echo "README.md: the sample differs from examples/hello/main.cpp" >&2
+  status=1
+fi
 for program in "$work/hello" "$work/build/formfile/formfile" "$work/build/components/components" \
                "$work/build/installer/installer"; do
   name=$(basename "$program")
