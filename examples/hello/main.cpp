@@ -7,24 +7,23 @@ public:
         SetCaption("Hello");
         SetClientWidth(260);
         SetClientHeight(100);
-        NameEdit = Place(new TKAEdit(this), 12, 12, 150, 21);
+        // Each control is owned by the form, which frees it, and shown on its parent, here the form too.
+        NameEdit = new TKAEdit(this);
+        NameEdit->SetParent(this);
+        NameEdit->SetBounds(12, 12, 150, 21);
         NameEdit->SetText("world");
-        auto* greet = Place(new TKAButton(this), 172, 10, 75, 25);
+        auto* greet = new TKAButton(this);
+        greet->SetParent(this);
+        greet->SetBounds(172, 10, 75, 25);
         greet->SetCaption("&Greet");
         greet->SetOnClick([this](TObject*) { Greeting->SetCaption("Hello, " + NameEdit->Text() + "!"); });
-        Greeting = Place(new TKALabel(this), 12, 56, 236, 20);
+        Greeting = new TKALabel(this);
+        Greeting->SetParent(this);
+        Greeting->SetBounds(12, 56, 236, 20);
         Greeting->SetCaption("Type a name and press Greet.");
     }
 
 private:
-    // Puts a new control on the form at (left, top) with that size.
-    template <class T>
-    T* Place(T* control, int left, int top, int width, int height) {
-        control->SetParent(this);
-        control->SetBounds(left, top, width, height);
-        return control;
-    }
-
     TKAEdit* NameEdit;
     TKALabel* Greeting;
 };

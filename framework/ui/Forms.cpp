@@ -746,7 +746,10 @@ std::terminate_handler abortHandler = nullptr;
 
 [[noreturn]] void ReportUncaughtException() {
     std::exception_ptr current = std::current_exception();
-    if (!current) abortHandler();
+    if (!current) {
+        if (abortHandler) abortHandler();
+        std::abort();
+    }
     String name = "exception", message;
     try {
         std::rethrow_exception(current);

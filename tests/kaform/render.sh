@@ -20,12 +20,7 @@ for form in "$@"; do
     echo "$form: kaform render failed: $(cat "$work/err")" >&2
     fail=1
   else
-    # The bare desktop is one colour; a window brings many.
-    read -r width height colours < <(identify -format '%w %h %k\n' "$shot")
-    if [[ $width != 1024 || $height != 768 || $colours -lt 20 ]]; then
-      echo "$form: the picture is ${width}x${height} with $colours colours, not the form on the screen" >&2
-      fail=1
-    fi
+    "$(dirname "$0")/../shows-window.sh" "$shot" "$form" || fail=1
   fi
 done
 
