@@ -1,10 +1,9 @@
 // Form preview: a form file read into a stand-in form, unknown classes drawn as labelled boxes.
 #include "FormPreview.h"
 
-#include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
-#include <sstream>
 #include "backend/Backends.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "streaming/FormReader.h"
@@ -51,18 +50,9 @@ void Substitute(TFormObject& node, std::map<String, String>& unknown) {
     for (TFormObject& child : node.Children) Substitute(child, unknown);
 }
 
-String ReadFile(const String& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFOpenError(Format(ResStr::FOpenError, {path}));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
-void RenderFormFile(const String& formFile, const String& pngFile, TPoint screen) {
-    TFormObject tree = ParseForm(ReadFile(formFile));
+void RenderFormFile(TFormObject tree, const String& formFile, const String& pngFile, TPoint screen) {
     // The form's own class belongs to its program: a plain form of the framework stands in for it.
     tree.ClassName = "TForm";
     std::erase_if(tree.Properties, IsEventBinding);

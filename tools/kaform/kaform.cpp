@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include "core/Palette.h"
 #include "FormPreview.h"
+#include "core/Palette.h"
 #include "core/TypInfo.h"
 #include "streaming/FormReader.h"
 
@@ -99,7 +99,7 @@ int Run(int argc, char** argv) {
             std::cerr << "kaform: --size " << argv[5] << ": expected WIDTHxHEIGHT\n";
             return 2;
         }
-        RenderFormFile(argv[2], argv[3], {width, height});
+        RenderFormFile(ParseForm(ReadFile(argv[2])), argv[2], argv[3], {width, height});
         return 0;
     }
     bool picture = argc == 4 && String(argv[2]) == "--picture";
