@@ -35,7 +35,12 @@ function(ka_add_resources target)
   file(GENERATE OUTPUT ${gen} CONTENT "${body}")
   add_library(${lib} STATIC ${gen})
   set_source_files_properties(${gen} PROPERTIES OBJECT_DEPENDS "${deps}")
-  target_link_libraries(${lib} PRIVATE ka_core)
+  # In this build the framework's core is ka_core; a program using the installed package has it imported.
+  if(TARGET ka_core)
+    target_link_libraries(${lib} PRIVATE ka_core)
+  else()
+    target_link_libraries(${lib} PRIVATE KAPack::ka_core)
+  endif()
   target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
 endfunction()
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "KAInstall.h"
 
+// The licence agreement page window.
 class TFormAgreem : public TKAPageForm {
 public:
     explicit TFormAgreem(TComponent* AOwner) : TKAPageForm(AOwner) {}

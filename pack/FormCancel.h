@@ -4,6 +4,7 @@
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
+// The dialog that asks whether to leave the setup.
 class TFormCanc : public TForm {
 public:
     explicit TFormCanc(TComponent* AOwner) : TForm(AOwner) {}

@@ -3,6 +3,7 @@
 #include "KAInstall.h"
 #include "KAWin32.h"
 
+// The components page window, with its checkable list.
 class TFormComp : public TKAPageForm {
 public:
     explicit TFormComp(TComponent* AOwner) : TKAPageForm(AOwner) {}

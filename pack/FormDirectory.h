@@ -3,6 +3,7 @@
 #include "KAEdits.h"
 #include "KAInstall.h"
 
+// The destination folder page window.
 class TFormDir : public TKAPageForm {
 public:
     explicit TFormDir(TComponent* AOwner) : TKAPageForm(AOwner) {}

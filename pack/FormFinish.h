@@ -2,6 +2,7 @@
 #pragma once
 #include "KAInstall.h"
 
+// The finishing page window with its five check boxes.
 class TFormEnd : public TKAPageForm {
 public:
     explicit TFormEnd(TComponent* AOwner) : TKAPageForm(AOwner) {}

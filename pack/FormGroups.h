@@ -4,6 +4,7 @@
 #include "KAUtils.h"
 #include "ui/ComCtrls.h"
 
+// The program group page window, with the tree of existing groups.
 class TFormGroup : public TKAPageForm {
 public:
     explicit TFormGroup(TComponent* AOwner) : TKAPageForm(AOwner) {}

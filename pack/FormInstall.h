@@ -3,6 +3,7 @@
 #include "KAInstall.h"
 #include "ui/Gauges.h"
 
+// The progress page window, with gauges for the current file and the whole job.
 class TFormInst : public TKAPageForm {
 public:
     explicit TFormInst(TComponent* AOwner) : TKAPageForm(AOwner) {}

@@ -2,6 +2,7 @@
 #pragma once
 #include "KAInstall.h"
 
+// The installation type page window.
 class TFormTyp : public TKAPageForm {
 public:
     explicit TFormTyp(TComponent* AOwner) : TKAPageForm(AOwner) {}

@@ -2,6 +2,7 @@
 #pragma once
 #include "KAInstall.h"
 
+// The uninstaller's page window.
 class TFormUnin : public TKAPageForm {
 public:
     explicit TFormUnin(TComponent* AOwner) : TKAPageForm(AOwner) {}

@@ -2,6 +2,7 @@
 #pragma once
 #include "KAInstall.h"
 
+// The welcome page window.
 class TFormW : public TKAPageForm {
 public:
     explicit TFormW(TComponent* AOwner) : TKAPageForm(AOwner) {}

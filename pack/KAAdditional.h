@@ -4,6 +4,7 @@
 #include "ui/Buttons.h"
 #include "ui/ExtCtrls.h"
 
+// A static text with the hover model.
 class TKAStaticText : public TKAHover<TStaticText> {
 public:
     explicit TKAStaticText(TComponent* AOwner);
@@ -54,11 +55,13 @@ protected:
     TBitmap* FSavedGlyph;
 };
 
+// A bitmap button with the hover model, a second glyph and a bold font while hovered.
 class TKABitBtn : public TKAGlyphEffect<TBitBtn> {
 public:
     explicit TKABitBtn(TComponent* AOwner) : TKAGlyphEffect(AOwner) {}
 };
 
+// A speed button with the hover model, a second glyph and a bold font while hovered.
 class TKASpeedButton : public TKAGlyphEffect<TSpeedButton> {
 public:
     explicit TKASpeedButton(TComponent* AOwner) : TKAGlyphEffect(AOwner) {}
@@ -69,6 +72,7 @@ protected:
     void CMMouseLeave(TMessage& m) override;
 };
 
+// A splitter with the hover model.
 class TKASplitter : public TKAHover<TSplitter, false> {
 public:
     explicit TKASplitter(TComponent* AOwner) : TKAHover(AOwner) {}

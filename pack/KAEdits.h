@@ -88,6 +88,7 @@ protected:
     TOnOpenCanceled FOnOpenCanceled;
 };
 
+// An edit box for a file name, with a button that opens the file dialog.
 class TKAFilenameBox : public TKACustomOpenBox {
 public:
     explicit TKAFilenameBox(TComponent* AOwner);
@@ -96,11 +97,13 @@ public:
     void SetDefaultExtension(const String& ext) { FDialog->SetDefaultExt(ext); }
 };
 
+// An edit box for a picture file, with a button that opens the picture dialog.
 class TKAImageBox : public TKACustomOpenBox {
 public:
     explicit TKAImageBox(TComponent* AOwner);
 };
 
+// An edit box for a folder, with a button that opens the directory dialog.
 class TKADirectoryBox : public TKACustomBox {
 public:
     explicit TKADirectoryBox(TComponent* AOwner);

@@ -12,6 +12,7 @@ class TKAStarfield : public TGraphicControl {
 public:
     static constexpr int StarCount = 101;
 
+    // One star of the field: its place, its brightness and its speed.
     struct TStar {
         int32_t X = 0;
         int32_t Y = 0;

@@ -98,6 +98,7 @@ protected:
     bool FAutoCtl3d = false;
 };
 
+// A label with the hover model.
 class TKALabel : public TKAHover<TLabel> {
 public:
     explicit TKALabel(TComponent* AOwner);
@@ -118,6 +119,7 @@ protected:
     bool FEntered = false;
 };
 
+// A push button with the hover model and a bold font while hovered.
 class TKAButton : public TKAFontEffect<TButton> {
 public:
     explicit TKAButton(TComponent* AOwner) : TKAFontEffect(AOwner) {}
@@ -126,6 +128,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
 };
 
+// A check box with the hover model and a bold font while hovered.
 class TKACheckBox : public TKAFontEffect<TCheckBox> {
 public:
     explicit TKACheckBox(TComponent* AOwner) : TKAFontEffect(AOwner) {}
@@ -134,6 +137,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
 };
 
+// A radio button with the hover model and a bold font while hovered.
 class TKARadioButton : public TKAFontEffect<TRadioButton> {
 public:
     explicit TKARadioButton(TComponent* AOwner) : TKAFontEffect(AOwner) {}
@@ -142,6 +146,7 @@ protected:
     void CreateParams(TCreateParams& params) override;
 };
 
+// An edit box with the hover model, flat at rest and 3-D while hovered.
 class TKAEdit : public TKAAutoCtl3D<TEdit> {
 public:
     explicit TKAEdit(TComponent* AOwner) : TKAAutoCtl3D(AOwner) {}
@@ -156,6 +161,7 @@ protected:
     TAlignment FAlignment = taLeftJustify;
 };
 
+// A list box with the hover model, flat at rest and 3-D while hovered, searching and selecting its items by text.
 class TKAListbox : public TKAAutoCtl3D<TListBox> {
 public:
     explicit TKAListbox(TComponent* AOwner) : TKAAutoCtl3D(AOwner) {}
@@ -202,11 +208,13 @@ protected:
     TListboxChange FOnAddString, FOnDeleteString;
 };
 
+// A scroll bar with the hover model, flat at rest and 3-D while hovered.
 class TKAScrollBar : public TKAAutoCtl3D<TScrollBar> {
 public:
     explicit TKAScrollBar(TComponent* AOwner) : TKAAutoCtl3D(AOwner) {}
 };
 
+// A combo box with the hover model that completes what is typed from its items.
 class TKACombobox : public TKAHover<TComboBox> {
 public:
     explicit TKACombobox(TComponent* AOwner) : TKAHover(AOwner) {}

@@ -9,7 +9,7 @@ RUN_PACKAGES=(
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool zip unzip libarchive-tools liblnk-utils imagemagick clang
+  xvfb xauth xdotool zip unzip libarchive-tools liblnk-utils imagemagick clang doxygen
 )
 case "${1:-}" in
   --run) PACKAGES=("${RUN_PACKAGES[@]}") ;;

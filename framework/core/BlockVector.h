@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+// A sequence indexed like a vector, kept in blocks so that inserting in the middle stays cheap.
 template <class T>
 class TBlockVector {
 public:

@@ -16,6 +16,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // ---- TObject ---------------------------------------------------------------------------------
 
+// The root of the class tree: a class name and a virtual destructor.
 class TObject {
 public:
     TObject() = default;
@@ -47,6 +48,7 @@ String TypeClassName(const std::type_info& type);
 
 // ---- TPersistent -----------------------------------------------------------------------------
 
+// An object that can be copied with Assign and written to form files.
 class TPersistent : public TObject {
 public:
     // Copies the state of source; a class that cannot raises EConvertError.
@@ -63,6 +65,7 @@ enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesi
 using TComponentState = Set<TComponentStateItem>;
 enum TOperation { opInsert, opRemove };
 
+// An object with a name and an owner that frees what it owns; what form files create.
 class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -119,6 +122,7 @@ private:
 
 // ---- TList -----------------------------------------------------------------------------------
 
+// A growing list of untyped pointers.
 class TList : public TObject {
 public:
     int Add(void* item);
@@ -150,6 +154,7 @@ inline constexpr uint16_t fmOpenRead = 0x0000, fmOpenWrite = 0x0001, fmOpenReadW
                           fmShareCompat = 0x0000, fmShareExclusive = 0x0010, fmShareDenyWrite = 0x0020,
                           fmShareDenyRead = 0x0030, fmShareDenyNone = 0x0040, fmCreate = 0xFFFF;
 
+// Reading and writing bytes at a position; the base of every stream.
 class TStream : public TObject {
 public:
     virtual int32_t Read(void* buffer, int32_t count) = 0;
@@ -169,6 +174,7 @@ public:
     void WriteString(const String& s) { WriteBuffer(s.data(), int32_t(s.size())); }
 };
 
+// A stream over a block of memory it owns.
 class TMemoryStream : public TStream {
 public:
     int32_t Read(void* buffer, int32_t count) override;
@@ -219,6 +225,7 @@ using TFileNameMapper = std::function<String(const String&)>;
 void SetFileNameMapper(TFileNameMapper mapper);
 String HostFileName(const String& fileName);
 
+// A stream over a file of the Windows namespace.
 class TFileStream : public TStream {
 public:
     TFileStream(const String& fileName, uint16_t mode);
@@ -234,11 +241,13 @@ private:
     int fd_ = -1;
 };
 
+// A read-only stream over a resource embedded in the program.
 class TResourceStream : public TCustomMemoryStream {
 public:
     TResourceStream(HINSTANCE instance, const String& name, const char* type);
 };
 
+// A stream over a string.
 class TStringStream : public TMemoryStream {
 public:
     explicit TStringStream(const String& s);
@@ -247,6 +256,7 @@ public:
 
 // ---- string lists ----------------------------------------------------------------------------
 
+// A list of strings with an object beside each: the interface of every string list.
 class TStrings : public TPersistent {
 public:
     virtual int Add(const String& s);
@@ -304,6 +314,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 class TStringList;
 using TStringListSortCompare = std::function<int(TStringList* list, int a, int b)>;
 
+// A list of strings held in memory, sortable, with an object beside each string.
 class TStringList : public TStrings {
 public:
     int Add(const String& s) override;

@@ -5,6 +5,7 @@
 
 class TCollection;
 
+// One item of a collection.
 class TCollectionItem : public TPersistent {
 public:
     explicit TCollectionItem(TCollection* collection);
@@ -39,6 +40,7 @@ TCollectionItem* NewCollectionItem(TCollection* collection) {
 
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
 
+// An owned list of items of one class, stored in form files as a collection.
 class TCollection : public TPersistent {
 public:
     explicit TCollection(TCollectionItemClass itemClass, TPersistent* owner = nullptr);

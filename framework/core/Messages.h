@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+// A message to a control: its number, two parameters and the result.
 struct TMessage {
     uint32_t Msg = 0;
     intptr_t WParam = 0;
@@ -64,6 +65,7 @@ inline constexpr uint32_t CN_COMMAND = CN_BASE + WM_COMMAND, CN_NOTIFY = CN_BASE
 inline constexpr int32_t NM_FIRST = 0, NM_OUTOFMEMORY = -1, NM_CLICK = -2, NM_DBLCLK = -3, NM_RETURN = -4,
                          NM_RCLICK = -5, NM_RDBLCLK = -6, NM_SETFOCUS = -7, NM_KILLFOCUS = -8;
 
+// The header of a notification a common control sends its parent.
 struct NMHDR {
     void* hwndFrom = nullptr;
     uintptr_t idFrom = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 #include "core/Types.h"
 
+// One page of the component palette and the classes on it.
 struct TPalettePage {
     String Name;
     std::vector<String> Classes;

@@ -12,6 +12,7 @@ inline constexpr const char* RT_RCDATA = "RCDATA";
 // The module handle programs pass to resource calls; one module holds every resource.
 inline HINSTANCE HInstance = nullptr;
 
+// The bytes of an embedded resource.
 struct TResourceData {
     const uint8_t* Data;
     size_t Size;

@@ -8,6 +8,7 @@
 
 // ---- exceptions ------------------------------------------------------------------------------
 
+// The base of the framework's exceptions: a message.
 class Exception : public std::exception {
 public:
     explicit Exception(String message) : message_(std::move(message)) {}
@@ -134,6 +135,7 @@ String ExcludeTrailingBackslash(const String& s);
 
 // ---- locale ----------------------------------------------------------------------------------
 
+// The separators and formats that conversions of numbers and dates use.
 struct TFormatSettings {
     char DecimalSeparator = '.';
     char ThousandSeparator = ',';

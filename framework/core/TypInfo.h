@@ -13,6 +13,7 @@
 #include <vector>
 #include "core/Classes.h"
 
+// Raised when a published property is missing or cannot be read or written.
 class EPropertyError : public Exception {
 public:
     using Exception::Exception;
@@ -29,6 +30,7 @@ String PublishedClassName(const TObject* object);
 
 // ---- enumeration names -----------------------------------------------------------------------
 
+// The names of an enumeration's values, for form files.
 class TEnumInfo {
 public:
     TEnumInfo(String typeName, std::vector<String> names) : typeName_(std::move(typeName)), names_(std::move(names)) {}
@@ -61,6 +63,7 @@ bool RegisterEnum(std::initializer_list<const char*> names) {
 // (clBtnFace, crDefault); the layer that owns the names plugs its mapping in by kind.
 using TIntToIdent = std::function<bool(int64_t value, String& ident)>;
 using TIdentToInt = std::function<bool(const String& ident, int64_t& value)>;
+// Conversions between integer values and the names that stand for them.
 struct TIntegerIdents {
     TIntToIdent ToIdent;
     TIdentToInt ToInt;
@@ -84,6 +87,7 @@ struct TMethodRef {
 // The callable an event holds when it was bound by name, so the name can be written back.
 template <class Sig>
 struct TMethodBinding;
+// An event bound by name: the method's name and the call.
 template <class R, class... A>
 struct TMethodBinding<R(A...)> {
     String Name;
@@ -161,6 +165,7 @@ template <class V>
 TDefaultOption<V> Default(V value) {
     return {value};
 }
+// An option of a property: when it is written to form files.
 template <class P>
 struct TStoredOption {
     P Predicate;  // bool, a member function or a callable taking the instance
@@ -169,6 +174,7 @@ template <class P>
 TStoredOption<P> Stored(P predicate) {
     return {predicate};
 }
+// An option of a property: the names that stand for some of its integer values.
 struct TIdentsOption {
     const char* Kind;
 };
@@ -414,6 +420,7 @@ private:
 
 // ---- methods and fields ----------------------------------------------------------------------
 
+// A published method a form file can bind an event to by name.
 struct TMethodInfo {
     String Name;
     std::function<TMethodRef(TObject* instance)> Bind;
@@ -431,8 +438,10 @@ struct TFieldInfo {
 
 using TComponentFactory = TComponent* (*)(TComponent* owner);
 
+// What the class registry knows of a class: its parent, properties, fields and methods.
 class TClassInfo {
 public:
+    // What a class is registered with.
     struct Definition {
         String Name;
         std::type_index Type;

@@ -39,16 +39,19 @@ private:
 template <class E>
 constexpr Set<E> operator+(E a, E b) { return Set<E>{a, b}; }
 
+// A point in pixels.
 struct TPoint {
     int32_t X = 0, Y = 0;
     constexpr bool operator==(const TPoint&) const = default;
 };
 
+// A width and a height in pixels.
 struct TSize {
     int32_t cx = 0, cy = 0;
     constexpr bool operator==(const TSize&) const = default;
 };
 
+// A rectangle in pixels: left, top, right, bottom.
 struct TRect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
     constexpr int32_t Width() const { return Right - Left; }

@@ -6,6 +6,7 @@
 
 enum TTransparentMode { tmAuto, tmFixed };
 
+// A picture in memory with a canvas to draw on, read from and written to BMP files.
 class TBitmap : public TGraphic {
 public:
     TBitmap();

@@ -25,6 +25,7 @@ inline constexpr UINT DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0
                       DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40,
                       DT_NOCLIP = 0x100, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800;
 
+// A drawing surface with a pen, a brush and a font: lines, shapes, text and copies of pictures.
 class TCanvas : public TPersistent {
 public:
     // A canvas with nothing to draw on until SetSurface or SetHandle gives it somewhere.

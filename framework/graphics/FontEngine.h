@@ -21,6 +21,7 @@ struct TTextDirection {
     explicit TTextDirection(int tenths);
 };
 
+// Finds fonts through fontconfig and draws their glyphs with FreeType.
 class TFontEngine {
 public:
     static TFontEngine& Instance();

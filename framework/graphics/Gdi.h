@@ -59,6 +59,7 @@ inline int DrawTextA(HDC dc, const char* text, int length, TRect* rect, UINT for
 }
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int length, TSize* size);
 
+// The measures of a font, as GetTextMetrics gives them.
 struct TEXTMETRIC {
     LONG tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0, tmExternalLeading = 0;
     LONG tmAveCharWidth = 0, tmMaxCharWidth = 0, tmWeight = 0, tmOverhang = 0;

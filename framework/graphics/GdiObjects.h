@@ -11,6 +11,7 @@ inline constexpr int32_t FW_DONTCARE = 0, FW_THIN = 100, FW_LIGHT = 300, FW_NORM
 inline constexpr uint8_t ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, OEM_CHARSET = 255;
 inline constexpr uint8_t DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2;
 
+// A font as CreateFontIndirect asks for it.
 struct LOGFONT {
     LONG lfHeight = 0;
     LONG lfWidth = 0;
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<T> object_;
 };
 
+// A font handle's object: the font it stands for.
 class TFontObject : public TGdiObject {
 public:
     explicit TFontObject(const TFontData& data) : Data(data) {}

@@ -4,6 +4,7 @@
 #include "core/Classes.h"
 #include "graphics/Canvas.h"
 
+// The abstract picture: drawn on a canvas, read from and written to files and streams.
 class TGraphic : public TPersistent {
 public:
     virtual bool Empty() const = 0;
@@ -38,6 +39,7 @@ private:
 
 using TGraphicFactory = std::function<TGraphic*()>;
 
+// A picture file format: its class, its file extension and its name in file dialogs.
 struct TGraphicFormat {
     String ClassName;    // as form files name it: "TBitmap"
     String Extension;    // without the dot: "bmp"

@@ -7,6 +7,7 @@
 // Screens are 96 dots per inch.
 inline constexpr int ScreenPixelsPerInch = 96;
 
+// A pen, brush or font of a canvas, telling its owner when it changes.
 class TGraphicsObject : public TPersistent {
 public:
     const TNotifyEvent& OnChange() const { return onChange_; }
@@ -31,6 +32,7 @@ using TFontStyles = Set<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 using TFontCharset = uint8_t;
 
+// How a canvas writes text: name, height, style and colour.
 class TFont : public TGraphicsObject {
 public:
     void Assign(TPersistent* source) override;
@@ -67,6 +69,7 @@ enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psIns
 enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, pmMergeNotPen,
                 pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor };
 
+// How a canvas draws lines: colour, width, style and mode.
 class TPen : public TGraphicsObject {
 public:
     void Assign(TPersistent* source) override;
@@ -91,6 +94,7 @@ private:
 
 enum TBrushStyle { bsSolid, bsClear };
 
+// How a canvas fills: a colour and a style.
 class TBrush : public TGraphicsObject {
 public:
     void Assign(TPersistent* source) override;

@@ -15,6 +15,7 @@ public:
     void Draw(TCanvas* canvas, const TRect& rect) const;
 };
 
+// A small picture with a transparent background, read from icon files.
 class TIcon : public TGraphic {
 public:
     TIcon();

@@ -4,6 +4,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Icon.h"
 
+// Holds one picture of any registered graphic class, as a property of a control.
 class TPicture : public TPersistent {
 public:
     TPicture();

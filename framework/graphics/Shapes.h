@@ -16,6 +16,7 @@ std::vector<TSpan> RoundBoxRows(const TRect& box, int cornerWidth, int cornerHei
 // The rows left after peeling off `times` layers of pixels that have a side neighbour outside.
 std::vector<TSpan> ErodeRows(const std::vector<TSpan>& rows, int times);
 
+// A point with fractional coordinates.
 struct TPointF {
     double X = 0, Y = 0;
 };

@@ -11,6 +11,7 @@ struct TTextSegment {
     std::vector<int> Underlined;
 };
 
+// One laid-out line of text: its pieces and its width.
 struct TTextLine {
     std::vector<TTextSegment> Segments;
     int Width = 0;

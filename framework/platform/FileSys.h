@@ -33,6 +33,7 @@ int32_t FileAge(const String& fileName);
 
 struct TFindState;
 
+// One file found by FindFirst and FindNext.
 struct TSearchRec {
     int32_t Time = 0;  // DOS date and time of the last change
     int64_t Size = 0;

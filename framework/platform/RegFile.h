@@ -12,6 +12,7 @@ inline constexpr DWORD REG_NONE = 0, REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY =
 // The limits Windows puts on keys: levels below a root, characters of a key name and of a value name.
 inline constexpr size_t MaxKeyDepth = 512, MaxKeyNameLength = 255, MaxValueNameLength = 16383;
 
+// A registry value: its name, type and bytes.
 struct TRegValue {
     String Name;  // "" is the key's default value
     DWORD Type = REG_NONE;
@@ -68,6 +69,7 @@ struct TRegSection {
     std::vector<TRegValueLine> Lines;
 };
 
+// A .reg file read: its key sections and the lines that could not be read.
 struct TRegDocument {
     std::vector<TRegSection> Sections;
     std::vector<String> Errors;  // "line N: what is wrong"; the line is skipped, the rest is read

@@ -62,6 +62,7 @@ String RegExportText(HKEY root, const String& subKey);
 
 enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
+// The type and size of a registry value.
 struct TRegDataInfo {
     TRegDataType RegData = rdUnknown;
     int DataSize = 0;

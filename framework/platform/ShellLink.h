@@ -10,6 +10,7 @@ using OLECHAR = wchar_t;
 using LPOLESTR = OLECHAR*;
 using LPCOLESTR = const OLECHAR*;
 
+// A 128-bit identifier of an interface or a class.
 struct GUID {
     uint32_t Data1;
     uint16_t Data2, Data3;
@@ -38,6 +39,7 @@ inline constexpr IID IID_IShellLinkA{0x000214EE, 0x0000, 0x0000, {0xC0, 0, 0, 0,
 inline constexpr IID IID_IPersist{0x0000010C, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr IID IID_IPersistFile{0x0000010B, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
+// The base of interfaces: reference counting and asking for other interfaces.
 class IUnknown {
 public:
     virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
@@ -50,6 +52,7 @@ protected:
 
 struct WIN32_FIND_DATAA;
 
+// A shortcut: its target, arguments, folder, icon and description.
 class IShellLinkA : public IUnknown {
 public:
     virtual HRESULT GetPath(LPSTR file, int size, WIN32_FIND_DATAA* findData, DWORD flags) = 0;
@@ -73,6 +76,7 @@ protected:
     ~IShellLinkA() = default;
 };
 
+// An object that names its class.
 class IPersist : public IUnknown {
 public:
     virtual HRESULT GetClassID(CLSID* classId) = 0;
@@ -81,6 +85,7 @@ protected:
     ~IPersist() = default;
 };
 
+// An object that loads itself from and saves itself to a file.
 class IPersistFile : public IPersist {
 public:
     virtual HRESULT IsDirty() = 0;

@@ -13,6 +13,7 @@ struct TFormItem {
 
 enum class TFormValueKind { Integer, Float, String, Ident, List, Set, Binary, Collection };
 
+// The value of a form-file property: a number, string, name, list, set, binary block or collection.
 struct TFormValue {
     TFormValueKind Kind = TFormValueKind::Integer;
     int Line = 0;
@@ -24,6 +25,7 @@ struct TFormValue {
     std::vector<TFormItem> Elements;  // Collection
 };
 
+// One property line of a form file.
 struct TFormProperty {
     String Name;  // dotted for properties of sub-objects: Font.Color
     TFormValue Value;
@@ -32,6 +34,7 @@ struct TFormProperty {
 
 enum class TFormObjectKind { Object, Inherited, Inline };
 
+// One object of a form file: its name, class, properties and the objects inside it.
 struct TFormObject {
     TFormObjectKind Kind = TFormObjectKind::Object;
     String Name;  // may be empty

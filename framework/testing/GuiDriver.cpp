@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include "backend/Backends.h"
 #include "graphics/Png.h"
 #include "ui/WindowManager.h"
 
@@ -54,7 +55,7 @@ THeadlessBackend& Headless() {
 }
 
 void Reset() {
-    SetBackend(CreateBackend("headless"));
+    SetBackend(CreateHeadlessBackend());
     Application->ResetState();
     SetCursorPosition({-10000, -10000});
 }

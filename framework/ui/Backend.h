@@ -19,6 +19,7 @@ struct TInputEvent {
     TShiftState shift;
 };
 
+// The window system the message loop talks to.
 class TBackend {
 public:
     virtual ~TBackend() = default;

@@ -44,6 +44,7 @@ private:
     TNotifyEvent onChange_;
 };
 
+// A push button with a glyph beside its caption.
 class TBitBtn : public TButton {
 public:
     explicit TBitBtn(TComponent* AOwner);

@@ -38,6 +38,7 @@ private:
     TNotifyEvent onChange_;
 };
 
+// A row of small pictures of one size, drawn by index.
 class TImageList : public TCustomImageList {
 public:
     using TCustomImageList::TCustomImageList;
@@ -127,6 +128,7 @@ private:
 class TTreeNodes;
 class TCustomTreeView;
 
+// One node of a tree view.
 class TTreeNode : public TPersistent {
 public:
     explicit TTreeNode(TTreeNodes* owner);
@@ -352,6 +354,7 @@ private:
     TLabelEditor* editor_ = nullptr;
 };
 
+// A tree of nodes that open and close.
 class TTreeView : public TCustomTreeView {
 public:
     using TCustomTreeView::TCustomTreeView;
@@ -372,6 +375,7 @@ struct NMLISTVIEW {
     int iSubItem = 0;
 };
 
+// One column of a list view in report style.
 class TListColumn : public TCollectionItem {
 public:
     explicit TListColumn(TCollection* collection);
@@ -391,6 +395,7 @@ private:
     TAlignment alignment_ = taLeftJustify;
 };
 
+// The columns of a list view.
 class TListColumns : public TCollection {
 public:
     explicit TListColumns(TCustomListView* owner);
@@ -405,6 +410,7 @@ private:
     TCustomListView* owner_;
 };
 
+// One item of a list view: caption, sub-items, image and check mark.
 class TListItem : public TPersistent {
 public:
     explicit TListItem(TListItems* owner);
@@ -627,6 +633,7 @@ private:
     TLabelEditor* editor_ = nullptr;
 };
 
+// A list of items with icons, in icon, list or report style.
 class TListView : public TCustomListView {
 public:
     using TCustomListView::TCustomListView;

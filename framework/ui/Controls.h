@@ -75,6 +75,7 @@ constexpr int HiWordSigned(intptr_t v) { return int16_t(uint16_t((v >> 16) & 0xF
 // Codes a control answers WM_GETDLGCODE with, to keep keys the form would otherwise take.
 inline constexpr intptr_t DLGC_WANTARROWS = 1, DLGC_WANTTAB = 2, DLGC_WANTALLKEYS = 4, DLGC_WANTCHARS = 0x80;
 
+// What a windowed control's window is made with: caption, styles and place.
 struct TCreateParams {
     String Caption;
     DWORD Style = 0;
@@ -120,6 +121,7 @@ private:
 
 // ---- TControl --------------------------------------------------------------------------------
 
+// Something on a form with a place, a size, a parent, mouse events and a look.
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent* AOwner);
@@ -382,6 +384,7 @@ private:
 
 // ---- TWinControl -----------------------------------------------------------------------------
 
+// A control with a window of its own: it takes the focus and keyboard input and holds child controls.
 class TWinControl : public TControl, public IWindowSink {
 public:
     explicit TWinControl(TComponent* AOwner);
@@ -541,6 +544,7 @@ private:
 
 // ---- TGraphicControl and TCustomControl ------------------------------------------------------
 
+// A control without a window of its own, painted on its parent's canvas.
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
@@ -555,6 +559,7 @@ private:
     TControlCanvas* canvas_;
 };
 
+// A windowed control that paints itself on its canvas.
 class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* AOwner);

@@ -86,6 +86,7 @@ private:
     TAlignment alignment_ = taCenter;
 };
 
+// A raised or sunken box holding other controls, with an optional caption.
 class TPanel : public TCustomPanel {
 public:
     using TCustomPanel::TCustomPanel;
@@ -105,6 +106,7 @@ protected:
     int CaptionHeight();
 };
 
+// A frame with a caption around other controls.
 class TGroupBox : public TCustomGroupBox {
 public:
     using TCustomGroupBox::TCustomGroupBox;
@@ -149,6 +151,7 @@ private:
     bool updating_ = false;
 };
 
+// A group box of radio buttons made from a list of captions.
 class TRadioGroup : public TCustomRadioGroup {
 public:
     using TCustomRadioGroup::TCustomRadioGroup;

@@ -9,6 +9,7 @@
 
 // ---- common dialog ---------------------------------------------------------------------------
 
+// The base of the standard dialogs: Execute shows the dialog and tells whether it was confirmed.
 class TCommonDialog : public TComponent {
 public:
     explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -105,6 +106,7 @@ protected:
 
 // ---- colour dialog ---------------------------------------------------------------------------
 
+// The dialog that lets a person pick a colour.
 class TColorDialog : public TCommonDialog {
 public:
     explicit TColorDialog(TComponent* AOwner);

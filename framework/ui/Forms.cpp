@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include "graphics/Png.h"
 #include "platform/Prefix.h"
 #include "streaming/FormReader.h"
@@ -736,6 +738,39 @@ void TApplication::FreeReleasedForms() {
 
 // ---- exceptions and message boxes ------------------------------------------------------------
 
+namespace {
+
+// An exception nobody caught leaves the program as the class library's programs leave: its class and
+// message on standard error and status 1, not an abort with a core file.
+std::terminate_handler abortHandler = nullptr;
+
+[[noreturn]] void ReportUncaughtException() {
+    std::exception_ptr current = std::current_exception();
+    if (!current) {
+        if (abortHandler) abortHandler();
+        std::abort();
+    }
+    String name = "exception", message;
+    try {
+        std::rethrow_exception(current);
+    } catch (const Exception& e) {
+        name = PublishedClassName(typeid(e));
+        message = e.Message();
+    } catch (const std::exception& e) {
+        name = PublishedClassName(typeid(e));
+        message = e.what();
+    } catch (...) {
+        message = "of a type that is not an exception class";
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "Exception %s: %s\n", name.c_str(), message.c_str());
+    std::_Exit(1);
+}
+
+const bool uncaughtReported = (abortHandler = std::set_terminate(ReportUncaughtException), true);
+
+}  // namespace
+
 void TApplication::HandleException(const std::exception& e) {
     // Memory that could not be had is reported, not the end of the program.
     if (dynamic_cast<const std::bad_alloc*>(&e)) {
@@ -755,7 +790,13 @@ void TApplication::HandleException(const std::exception& e) {
 void TApplication::ShowException(const Exception& e) {
     String message = e.Message();
     if (!message.empty() && message.back() > '.') message += '.';
-    MessageBox(message, title_.empty() ? String("Error") : title_, MB_OK | MB_ICONERROR);
+    String caption = title_.empty() ? String("Error") : title_;
+    // Without windows nobody could answer a box, unless a test waits for it: the message is printed.
+    if (!modalHook_ && Backend() && std::strcmp(Backend()->Name(), "headless") == 0) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+        return;
+    }
+    MessageBox(message, caption, MB_OK | MB_ICONERROR);
 }
 
 int TApplication::MessageBox(const String& text, const String& caption, unsigned flags) {

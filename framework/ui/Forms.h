@@ -28,6 +28,7 @@ inline constexpr int kCaptionHeight = 18;
 
 // ---- forms -----------------------------------------------------------------------------------
 
+// A top-level window, built in code or read from its form file.
 class TCustomForm : public TWinControl {
 public:
     explicit TCustomForm(TComponent* AOwner);
@@ -140,6 +141,7 @@ private:
     TCloseQueryEvent onCloseQuery_;
 };
 
+// The form a program derives its windows from.
 class TForm : public TCustomForm {
 public:
     explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
@@ -157,6 +159,7 @@ T* NewForm(TComponent* owner) {
 
 // ---- hint window -----------------------------------------------------------------------------
 
+// The small window that shows a control's hint.
 class THintWindow : public TCustomControl {
 public:
     explicit THintWindow(TComponent* AOwner);
@@ -171,6 +174,7 @@ protected:
 
 // ---- application -----------------------------------------------------------------------------
 
+// The program: its message loop, timers, hints, exceptions and forms; the global Application.
 class TApplication : public TComponent, public IWindowSink {
 public:
     explicit TApplication(TComponent* AOwner);
@@ -343,6 +347,7 @@ private:
 
 // ---- screen and mouse ------------------------------------------------------------------------
 
+// The screen: its size, its forms and the active one; the global Screen.
 class TScreen : public TComponent {
 public:
     using TComponent::TComponent;
@@ -364,6 +369,7 @@ private:
     TCursor cursor_ = crDefault;
 };
 
+// The mouse pointer's position on the screen.
 class TMouse {
 public:
     TPoint CursorPos() const;

@@ -20,6 +20,7 @@ class TEditMaskFormat {
 public:
     enum Kind { Literal, Alpha, AlphaOpt, AlphaNum, AlphaNumOpt, Ascii, AsciiOpt, Numeric, NumericOpt, NumSymOpt };
     enum Case { AsIs, Upper, Lower };
+    // One position of the mask: what it accepts and how it shows.
     struct Position {
         Kind kind = Literal;
         char literal = 0;
@@ -61,6 +62,7 @@ private:
     bool reverse_ = false;
 };
 
+// An edit box whose text follows an edit mask.
 class TCustomMaskEdit : public TCustomEdit {
 public:
     explicit TCustomMaskEdit(TComponent* AOwner);
@@ -105,6 +107,7 @@ private:
     bool showing_ = false;  // the masked edit is writing the shown text itself
 };
 
+// The edit box with an edit mask that form files place.
 class TMaskEdit : public TCustomMaskEdit {
 public:
     explicit TMaskEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {}

@@ -69,6 +69,7 @@ private:
     std::vector<TMenuItem*> items_;
 };
 
+// A tree of menu items: the base of main and popup menus.
 class TMenu : public TComponent {
 public:
     explicit TMenu(TComponent* AOwner);

@@ -110,6 +110,7 @@ public:
 
 // ---- labels ----------------------------------------------------------------------------------
 
+// The work of a label; TLabel publishes it.
 class TCustomLabel : public TGraphicControl {
 public:
     explicit TCustomLabel(TComponent* AOwner);
@@ -156,6 +157,7 @@ private:
     TWinControl* focusControl_ = nullptr;
 };
 
+// A text on a form that takes no focus.
 class TLabel : public TCustomLabel {
 public:
     explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
@@ -202,6 +204,7 @@ private:
 
 // ---- buttons ---------------------------------------------------------------------------------
 
+// The base of buttons, check boxes and radio buttons.
 class TButtonControl : public TWinControl {
 public:
     explicit TButtonControl(TComponent* AOwner);
@@ -231,6 +234,7 @@ private:
     bool mouseDown_ = false;
 };
 
+// A push button.
 class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* AOwner);
@@ -263,6 +267,7 @@ private:
     TModalResult modalResult_ = mrNone;
 };
 
+// The work of a check box; TCheckBox publishes it.
 class TCustomCheckBox : public TButtonControl {
 public:
     explicit TCustomCheckBox(TComponent* AOwner);
@@ -291,11 +296,13 @@ private:
     TCheckBoxState state_ = cbUnchecked;
 };
 
+// A box that is checked, unchecked or greyed, with its caption.
 class TCheckBox : public TCustomCheckBox {
 public:
     explicit TCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {}
 };
 
+// A choice among the radio buttons of one parent.
 class TRadioButton : public TButtonControl {
 public:
     explicit TRadioButton(TComponent* AOwner);
@@ -454,11 +461,13 @@ private:
     friend class TMemoStrings;
 };
 
+// A one-line text box.
 class TEdit : public TCustomEdit {
 public:
     explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 };
 
+// The work of a memo; TMemo publishes it.
 class TCustomMemo : public TCustomEdit {
 public:
     explicit TCustomMemo(TComponent* AOwner);
@@ -491,6 +500,7 @@ private:
     bool wantTabs_ = false;
 };
 
+// A text box of several lines.
 class TMemo : public TCustomMemo {
 public:
     explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
@@ -501,6 +511,7 @@ public:
 // The items a list window keeps, with the searches its messages answer.
 class TListItemStore {
 public:
+    // One item of the list.
     struct Item {
         String text;
         intptr_t data = 0;
@@ -527,6 +538,7 @@ private:
 // Items that live in a list or combo window: every change is a message through the control's WndProc.
 class TWindowStrings : public TStrings {
 public:
+    // The message numbers of the window's list (list box or combo box).
     struct Messages {
         uint32_t add, insert, remove, reset, count, getText, getTextLen, getData, setData, find, getSel, setSel;
     };
@@ -549,6 +561,7 @@ private:
     Messages msg_;
 };
 
+// The work of a list box; TListBox publishes it.
 class TCustomListBox : public TWinControl {
 public:
     explicit TCustomListBox(TComponent* AOwner);
@@ -637,6 +650,7 @@ private:
     TWindowScrollBars bars_;
 };
 
+// A list of strings to pick one or several from.
 class TListBox : public TCustomListBox {
 public:
     explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
@@ -683,6 +697,7 @@ private:
 
 class TComboEdit;
 
+// The work of a combo box; TComboBox publishes it.
 class TCustomComboBox : public TWinControl {
 public:
     explicit TCustomComboBox(TComponent* AOwner);
@@ -783,6 +798,7 @@ private:
     int curSel_ = -1;
 };
 
+// An edit box or fixed field with a drop-down list of items.
 class TComboBox : public TCustomComboBox {
 public:
     explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
@@ -790,6 +806,7 @@ public:
 
 // ---- scroll bar ------------------------------------------------------------------------------
 
+// A horizontal or vertical scroll bar as a control of its own.
 class TScrollBar : public TWinControl {
 public:
     explicit TScrollBar(TComponent* AOwner);

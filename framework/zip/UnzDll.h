@@ -13,6 +13,7 @@ extern "C" {
 typedef struct UnzArchive UnzArchive;
 typedef struct UnzMember UnzMember;
 
+// One member of an archive as the unzip library lists it.
 typedef struct UnzEntry {
     const char* Name;   // as stored; valid until the archive is closed
     uint64_t Size;      // uncompressed

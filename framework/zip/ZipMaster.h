@@ -6,6 +6,7 @@
 
 typedef struct UnzArchive UnzArchive;
 
+// Raised when an archive cannot be read or extracted.
 class EZipMaster : public Exception {
 public:
     using Exception::Exception;
@@ -26,6 +27,7 @@ using TZipMessageEvent = std::function<void(TObject* Sender, int ErrCode, String
 inline constexpr int ZipBlockSize = 32 * 1024;
 inline constexpr const char* UnzDllName = "UNZDLL.DLL";
 
+// The ZIP component: lists a standard ZIP archive and extracts it below a folder.
 class TZipMaster : public TComponent {
 public:
     explicit TZipMaster(TComponent* owner);

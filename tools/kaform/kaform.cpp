@@ -1,9 +1,11 @@
 // The form-file tool: checks form files, prints their component trees, and turns BMP files into
 // the data blocks of bitmap properties.
 #include <dlfcn.h>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include "FormPreview.h"
 #include "core/Palette.h"
 #include "core/TypInfo.h"
 #include "streaming/FormReader.h"
@@ -16,7 +18,10 @@ const char* const Usage =
     "       kaform bmp2hex [--picture] BMP  print the { hex } block of a bitmap property:\n"
     "                                       Glyph.Data, or with --picture Picture.Data\n"
     "       kaform palette PACKAGE          load a compiled package (.bpl) and list the palette\n"
-    "                                       pages and classes it registers\n";
+    "                                       pages and classes it registers\n"
+    "       kaform render FORM OUT.png [--size WxH]\n"
+    "                                       draw the form headless on a screen of that size\n"
+    "                                       (1024x768), as a program's --screenshot does\n";
 
 String ReadFile(const String& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,6 +90,16 @@ int Run(int argc, char** argv) {
     if (command == "palette" && argc == 3) return Palette(argv[2]);
     if (command == "tree" && argc == 3) {
         PrintTree(ParseForm(ReadFile(argv[2])), 0);
+        return 0;
+    }
+    if (command == "render" && (argc == 4 || (argc == 6 && String(argv[4]) == "--size"))) {
+        int width = 1024, height = 768;
+        char end = 0;
+        if (argc == 6 && (std::sscanf(argv[5], "%dx%d%c", &width, &height, &end) != 2 || width <= 0 || height <= 0)) {
+            std::cerr << "kaform: --size " << argv[5] << ": expected WIDTHxHEIGHT\n";
+            return 2;
+        }
+        RenderFormFile(ParseForm(ReadFile(argv[2])), argv[2], argv[3], {width, height});
         return 0;
     }
     bool picture = argc == 4 && String(argv[2]) == "--picture";

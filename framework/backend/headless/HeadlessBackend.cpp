@@ -2,6 +2,7 @@
 #include "backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include "backend/Backends.h"
 
 TVirtualClock::TVirtualClock() : start_(EncodeDate(2000, 1, 3) + EncodeTime(9, 0, 0, 0)) {}
 
@@ -33,6 +34,4 @@ int THeadlessBackend::Flashes(TWinControl* window) const {
 
 THeadlessBackend* HeadlessBackend() { return dynamic_cast<THeadlessBackend*>(Backend()); }
 
-namespace {
-const bool registered = (RegisterBackend("headless", [] { return std::unique_ptr<TBackend>(new THeadlessBackend); }), true);
-}
+std::unique_ptr<TBackend> CreateHeadlessBackend() { return std::make_unique<THeadlessBackend>(); }

@@ -18,6 +18,7 @@ private:
     TDateTime start_;
 };
 
+// The backend without windows: forms live in memory, tests inject input and the clock is virtual.
 class THeadlessBackend : public TBackend {
 public:
     THeadlessBackend();

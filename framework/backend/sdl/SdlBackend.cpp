@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include <map>
-#include "ui/Backend.h"
+#include "backend/Backends.h"
 #include "ui/Forms.h"
 #include "ui/WindowManager.h"
 
@@ -430,7 +430,6 @@ private:
     Uint32 wakeEvent_ = 0;
     String extraChars_;
 };
-
-const bool registered = (RegisterBackend("sdl", [] { return std::unique_ptr<TBackend>(new TSdlBackend); }), true);
-
 }  // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
