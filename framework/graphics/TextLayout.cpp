@@ -135,7 +135,8 @@ MarkedText Ellipsized(const MarkedText& line, UINT format, int width, const TFon
     auto fits = [&](const MarkedText& t) { return TFontEngine::Instance().TextWidth(font, t.text) <= width; };
     if (fits(line)) return line;
     const size_t n = line.text.size();
-    size_t slash = (format & DT_PATH_ELLIPSIS) ? line.text.rfind('\\') : String::npos;
+    // A folder's closing backslash belongs to its last part, which is kept whole.
+    size_t slash = (format & DT_PATH_ELLIPSIS) && n > 1 ? line.text.rfind('\\', n - 2) : String::npos;
     size_t tailFrom = slash == String::npos ? n : slash;
     for (size_t head = tailFrom; head-- > 0;) {
         MarkedText candidate = line.Slice(0, head) + Ellipsis + line.Slice(tailFrom, n);

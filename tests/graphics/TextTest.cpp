@@ -205,6 +205,8 @@ TEST(TextLayout, EllipsesShortenALineToItsWidth) {
     EXPECT_EQ(middle.substr(0, 3), "C:\\");
     EXPECT_NE(middle.find("...\\Uninstall.lnk"), String::npos) << middle;
     EXPECT_EQ(shown(path + "Uninstall.lnk", DT_PATH_ELLIPSIS, width("...\\Uninstall.lnk")), "...\\Uninstall.lnk");
+    String folder = shown(path, DT_PATH_ELLIPSIS, 150);
+    EXPECT_EQ(folder.substr(folder.size() - 12), "...\\KA Pack\\") << "a folder keeps its last name";
     String tail = shown("C:\\A\\" + String(40, 'x'), DT_PATH_ELLIPSIS, 60);
     EXPECT_EQ(tail.substr(0, 3), "...") << "a last part too wide alone keeps its end";
     EXPECT_EQ(tail.back(), 'x');
