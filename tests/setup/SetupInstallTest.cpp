@@ -179,6 +179,7 @@ TEST_F(SetupInstallTest, FinishPageShowsTheCompileAtWorkAndKeepsPainting) {
     String said;
     AnswerMessage(said);
     Next(Form2->KAFinishInstall1);
+    delete probe;  // it counts into this test's variables
     EXPECT_TRUE(released);
     EXPECT_GE(busyPaints, 2) << "the page repaints while the compiler runs";
     EXPECT_EQ(cursor, crHourGlass) << "while the compiler runs";
