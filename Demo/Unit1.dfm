@@ -657,7 +657,7 @@ object Form1: TForm1
         Caption = 'KAReversedLabel1'
       end
       object KABouncingLabel1: TKABouncingLabel
-        Left = 416
+        Left = 412
         Top = 202
         Width = 90
         Height = 13

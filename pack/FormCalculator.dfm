@@ -4,7 +4,7 @@ object FormCalc: TFormCalc
   BorderStyle = bsToolWindow
   Caption = 'Calculator'
   ClientHeight = 119
-  ClientWidth = 149
+  ClientWidth = 179
   Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
@@ -15,7 +15,7 @@ object FormCalc: TFormCalc
   Position = poScreenCenter
   OnCreate = FormCreate
   object Label1: TLabel
-    Left = 130
+    Left = 160
     Top = 4
     Width = 12
     Height = 16
@@ -30,7 +30,7 @@ object FormCalc: TFormCalc
   object KASpeedButton1: TKASpeedButton
     Left = 2
     Top = 28
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '1'
     Font.Charset = OEM_CHARSET
@@ -42,9 +42,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton2: TKASpeedButton
-    Left = 26
+    Left = 31
     Top = 28
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '2'
     Font.Charset = OEM_CHARSET
@@ -56,9 +56,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton3: TKASpeedButton
-    Left = 50
+    Left = 60
     Top = 28
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '3'
     Font.Charset = OEM_CHARSET
@@ -70,9 +70,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton4: TKASpeedButton
-    Left = 76
+    Left = 91
     Top = 28
-    Width = 23
+    Width = 28
     Height = 22
     Hint = 'Clear ALL'
     Caption = 'AC'
@@ -87,9 +87,9 @@ object FormCalc: TFormCalc
     OnClick = ClearAllClick
   end
   object KASpeedButton5: TKASpeedButton
-    Left = 100
+    Left = 120
     Top = 28
-    Width = 23
+    Width = 28
     Height = 22
     Hint = 'Clear last'
     Caption = 'C'
@@ -104,9 +104,9 @@ object FormCalc: TFormCalc
     OnClick = ClearClick
   end
   object KASpeedButton6: TKASpeedButton
-    Left = 124
+    Left = 149
     Top = 28
-    Width = 23
+    Width = 28
     Height = 22
     Caption = 'M+'
     Font.Charset = OEM_CHARSET
@@ -120,7 +120,7 @@ object FormCalc: TFormCalc
   object KASpeedButton7: TKASpeedButton
     Left = 2
     Top = 50
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '4'
     Font.Charset = OEM_CHARSET
@@ -132,9 +132,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton8: TKASpeedButton
-    Left = 26
+    Left = 31
     Top = 50
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '5'
     Font.Charset = OEM_CHARSET
@@ -146,9 +146,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton9: TKASpeedButton
-    Left = 50
+    Left = 60
     Top = 50
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '6'
     Font.Charset = OEM_CHARSET
@@ -160,9 +160,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton10: TKASpeedButton
-    Left = 76
+    Left = 91
     Top = 50
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '+'
     Font.Charset = OEM_CHARSET
@@ -174,9 +174,9 @@ object FormCalc: TFormCalc
     OnClick = OperatorClick
   end
   object KASpeedButton11: TKASpeedButton
-    Left = 100
+    Left = 120
     Top = 50
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '*'
     Font.Charset = OEM_CHARSET
@@ -188,9 +188,9 @@ object FormCalc: TFormCalc
     OnClick = OperatorClick
   end
   object KASpeedButton12: TKASpeedButton
-    Left = 124
+    Left = 149
     Top = 50
-    Width = 23
+    Width = 28
     Height = 22
     Caption = 'M-'
     Font.Charset = OEM_CHARSET
@@ -204,7 +204,7 @@ object FormCalc: TFormCalc
   object KASpeedButton13: TKASpeedButton
     Left = 2
     Top = 72
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '7'
     Font.Charset = OEM_CHARSET
@@ -216,9 +216,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton14: TKASpeedButton
-    Left = 26
+    Left = 31
     Top = 72
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '8'
     Font.Charset = OEM_CHARSET
@@ -230,9 +230,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton15: TKASpeedButton
-    Left = 50
+    Left = 60
     Top = 72
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '9'
     Font.Charset = OEM_CHARSET
@@ -244,9 +244,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton16: TKASpeedButton
-    Left = 76
+    Left = 91
     Top = 72
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '-'
     Font.Charset = OEM_CHARSET
@@ -258,9 +258,9 @@ object FormCalc: TFormCalc
     OnClick = OperatorClick
   end
   object KASpeedButton17: TKASpeedButton
-    Left = 100
+    Left = 120
     Top = 72
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '/'
     Font.Charset = OEM_CHARSET
@@ -272,9 +272,9 @@ object FormCalc: TFormCalc
     OnClick = OperatorClick
   end
   object KASpeedButton18: TKASpeedButton
-    Left = 124
+    Left = 149
     Top = 72
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '='
     Font.Charset = OEM_CHARSET
@@ -288,7 +288,7 @@ object FormCalc: TFormCalc
   object KASpeedButton19: TKASpeedButton
     Left = 2
     Top = 94
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '0'
     Font.Charset = OEM_CHARSET
@@ -300,9 +300,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton20: TKASpeedButton
-    Left = 26
+    Left = 31
     Top = 94
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '00'
     Font.Charset = OEM_CHARSET
@@ -314,9 +314,9 @@ object FormCalc: TFormCalc
     OnClick = DigitClick
   end
   object KASpeedButton21: TKASpeedButton
-    Left = 50
+    Left = 60
     Top = 94
-    Width = 23
+    Width = 28
     Height = 22
     Caption = '.'
     Font.Charset = OEM_CHARSET
@@ -328,9 +328,9 @@ object FormCalc: TFormCalc
     OnClick = DotClick
   end
   object KASpeedButton22: TKASpeedButton
-    Left = 76
+    Left = 91
     Top = 94
-    Width = 23
+    Width = 28
     Height = 22
     Hint = 'Change Sign'
     Caption = '+/-'
@@ -345,9 +345,9 @@ object FormCalc: TFormCalc
     OnClick = SignClick
   end
   object KASpeedButton23: TKASpeedButton
-    Left = 100
+    Left = 120
     Top = 94
-    Width = 23
+    Width = 28
     Height = 22
     Caption = 'PI'
     Font.Charset = OEM_CHARSET
@@ -359,9 +359,9 @@ object FormCalc: TFormCalc
     OnClick = PiClick
   end
   object KASpeedButton24: TKASpeedButton
-    Left = 124
+    Left = 149
     Top = 94
-    Width = 23
+    Width = 28
     Height = 22
     Hint = 'Truncation'
     Caption = 'Int'
@@ -378,7 +378,7 @@ object FormCalc: TFormCalc
   object Edit1: TEdit
     Left = 2
     Top = 2
-    Width = 121
+    Width = 151
     AutoSize = False
     Height = 18
     AutoSelect = False

@@ -91,6 +91,7 @@ object FormUnin: TFormUnin
         Width = 160
         Height = 13
         AutoSize = False
+        EllipsisPosition = epPathEllipsis
       end
     end
     object GroupBox3: TGroupBox

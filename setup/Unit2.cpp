@@ -36,6 +36,18 @@ public:
     using Exception::Exception;
 };
 
+// The hourglass over every window of the program while a long step runs.
+class TBusyCursor {
+public:
+    TBusyCursor() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+    ~TBusyCursor() { Screen->SetCursor(saved_); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+    TCursor saved_;
+};
+
 void SaveResource(const String& name, const String& file) {
     TResourceStream stream(HInstance, name, RT_RCDATA);
     stream.SaveToFile(file);
@@ -303,7 +315,8 @@ bool TForm2::CompilePackage() {
         SetupProgress("The package compiler dcc32 was not found");
         return false;
     }
-    SetupProgress("Compiling TarNix.dpk");
+    ShowFinishStatus(CompilingLine);
+    TBusyCursor busy;
     TLaunch launch{compiler, {"dcc32", "TarNix.dpk"}, HostPath(InstallDir), 0 /* SW_HIDE */};
     TProcessId process = StartProgram(launch);
     if (!process) return false;
@@ -377,6 +390,11 @@ void TForm2::CreateShortcuts() {
     SetupProgress("Shortcuts created in " + folder);
 }
 
+void TForm2::ShowFinishStatus(const String& text) {
+    SetupProgress(text);
+    if (TKAPageForm* page = KAFinishInstall1->PageForm(); page && !Unattended()) page->StaticText1->SetCaption(text);
+}
+
 bool TForm2::FinishInstall() {
     if (failed_ || !installed_) return false;
     try {
@@ -400,9 +418,10 @@ bool TForm2::FinishInstall() {
                 if (!reg.OpenKey(String(IdeUserKey) + "\\Known Packages", true)) throw Exception("Cannot write the IDE's keys");
                 reg.WriteString(InstallDir + "tarnix.bpl", "TarNix Components Collection 1.0");
                 reg.CloseKey();
-                SetupProgress("Package compiled and registered");
+                ShowFinishStatus("Package compiled and registered");
             } else {
                 // Only a package that exists is registered; the user learns how to make it.
+                ShowFinishStatus("The package could not be compiled");
                 SetupError(String("The package could not be compiled.\n\r") + ManualCompile);
             }
             if (!reg.OpenKey(String(IdeUserKey) + "\\Library", true)) throw Exception("Cannot write the IDE's keys");
@@ -415,10 +434,10 @@ bool TForm2::FinishInstall() {
         KAInstaller1->AddUninstall(UninstallName, QuotedCommand(InstallDir + "uninstall.exe"));
         journal_.Commit();
         if (!journal_.WriteManifest(InstallDir)) throw Exception("Cannot write " + InstallDir + ManifestName);
-        SetupProgress("Installation complete in " + InstallDir);
+        SetupNote("Installation complete: " + KAInstaller1->ProgramName() + " is installed in " + InstallDir + ".");
         return true;
     } catch (const std::exception& e) {
-        SetupError(e.what());
+        SetupError(String("The installation could not be finished: ") + e.what());
         return false;
     }
 }

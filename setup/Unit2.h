@@ -66,6 +66,8 @@ private:
     String FindHelpDir() const;
     void EnsureFolder(const String& dir);
     bool CompilePackage();
+    // What the finish step is doing, on its page and as a line of an unattended run.
+    void ShowFinishStatus(const String& text);
     void AppendHelpLines();
     void CreateShortcuts();
     void Record(const String& file) { journal_.WillWrite(file); }
@@ -82,6 +84,9 @@ extern TForm2* Form2;
 // the help archive is installed).
 extern String InstallDir;
 extern String HelpDir;
+
+// The finish page's line while the package compiler runs.
+inline constexpr const char* CompilingLine = "Compiling the package...";
 
 // The folder the help archive goes to: the folder of the IDE's program file, its last folder "Bin" (in
 // any case) turned into "Help"; installDir when the IDE names no program file.

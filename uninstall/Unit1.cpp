@@ -184,6 +184,15 @@ bool TForm1::RemoveManifestEntries(const String& dir, const String& helpDir, con
     return true;
 }
 
+String TForm1::RemovedText(const std::vector<String>& folders) const {
+    String text = KAUnInstaller1->ProgramLabel() + " has been removed.";
+    String left;
+    for (const String& folder : folders)
+        if (!folder.empty() && DirectoryExists(folder)) left += "\r\n" + ExcludeTrailingBackslash(folder);
+    if (left.empty()) return text + " Click Quit to close this window.";
+    return text + " Left in place, as they hold what is not the pack's:" + left;
+}
+
 void TForm1::KAUnInstaller1FinishClick(TObject*) {
     FProblems.clear();
     TRegistry pack;
@@ -228,6 +237,7 @@ void TForm1::KAUnInstaller1FinishClick(TObject*) {
 
     KAUnInstaller1->RemoveUninstall(UninstallEntryName);
     for (const String& problem : FProblems) std::fprintf(stderr, "uninstall: %s\n", problem.c_str());
+    KAUnInstaller1->SetText(RemovedText({dir, group}));
     KAUnInstaller1->Terminate();
 }
 

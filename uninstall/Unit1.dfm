@@ -4,7 +4,7 @@ object Form1: TForm1
   BorderStyle = bsDialog
   Caption = 'KA Uninstaller'
   ClientHeight = 114
-  ClientWidth = 263
+  ClientWidth = 269
   Font.Charset = DEFAULT_CHARSET
   Font.Height = -11
   Font.Name = 'MS Sans Serif'

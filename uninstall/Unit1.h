@@ -56,6 +56,8 @@ private:
     // False on a later run, so that a second Finish gets through.
     bool ReadFlag(TRegistry& pack, const String& name);
     String GroupFolder(TRegistry& pack);
+    // The page's text once the work is done: the pack is gone, and which of folders stay.
+    String RemovedText(const std::vector<String>& folders) const;
 
     std::set<String> FRaised;
     std::vector<String> FProblems;

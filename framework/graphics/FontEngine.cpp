@@ -22,24 +22,42 @@
 
 namespace {
 
-// Face names of the old desktop and the installed families that look like them.
+// Face names of the old desktop and the installed families that look like them. Liberation Sans keeps
+// the 8-point dialog face's line height (13 pixels at 96 dpi) and dialog base unit (6): of the sans faces
+// Debian ships it comes nearest to the metrics the forms were laid out for. The raster terminal faces
+// serve a request with their largest cell that is not taller (8 x 12 pixels for 12 to 15), so their
+// outline stand-in is sized to that cell's width: percent scales the requested height.
 struct FaceAlias {
     const char* name;
     const char* family;
+    int percent = 100;
 };
+constexpr int rasterCellPercent = 87;
 constexpr FaceAlias faceAliases[] = {
     {"MS Sans Serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},      {"Tahoma", "Liberation Sans"},
     {"Verdana", "Liberation Sans"},       {"Helvetica", "Liberation Sans"},  {"MS Shell Dlg", "Liberation Sans"},
     {"System", "Liberation Sans"},        {"Small Fonts", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
     {"Times", "Liberation Serif"},        {"MS Serif", "Liberation Serif"},  {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},       {"Terminal", "Liberation Mono"},   {"Fixedsys", "Liberation Mono"},
-    {"Lucida Console", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},       {"Terminal", "Liberation Mono", rasterCellPercent},
+    {"Fixedsys", "Liberation Mono", rasterCellPercent},                     {"Lucida Console", "Liberation Mono"},
 };
 
-String FamilyFor(const TFontData& font) {
+const FaceAlias* AliasFor(const TFontData& font) {
     for (const FaceAlias& alias : faceAliases)
-        if (SameText(font.Name, alias.name)) return alias.family;
-    return font.Name;
+        if (SameText(font.Name, alias.name)) return &alias;
+    return nullptr;
+}
+
+String FamilyFor(const TFontData& font) {
+    const FaceAlias* alias = AliasFor(font);
+    return alias ? alias->family : font.Name;
+}
+
+// The height asked of the outline face for a height asked of a face it stands in for.
+int32_t ScaledHeight(const TFontData& font) {
+    const FaceAlias* alias = AliasFor(font);
+    if (!alias || alias->percent == 100) return font.Height;
+    return int32_t(std::lround(double(font.Height) * alias->percent / 100));
 }
 
 uint32_t CodePoint(uint8_t ch) { return AnsiToUnicode(ch); }
@@ -220,8 +238,9 @@ struct TFontEngine::Impl {
     SizedFace& Sized(const TFontData& font) {
         if (lastSized && font == lastFont) return *lastSized;
         FT_Face face = Face(Resolve(font));
-        auto& slot = sized[{face, font.Height}];
-        if (!slot) slot = std::make_unique<SizedFace>(face, font.Height);
+        int32_t height = ScaledHeight(font);
+        auto& slot = sized[{face, height}];
+        if (!slot) slot = std::make_unique<SizedFace>(face, height);
         lastFont = font, lastSized = slot.get();
         return *slot;
     }

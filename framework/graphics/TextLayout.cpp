@@ -15,7 +15,15 @@ struct MarkedText {
         return {text.substr(from, to - from),
                 std::vector<bool>(underlined.begin() + ptrdiff_t(from), underlined.begin() + ptrdiff_t(to))};
     }
+    MarkedText operator+(const MarkedText& more) const {
+        MarkedText joined = *this;
+        joined.text += more.text;
+        joined.underlined.insert(joined.underlined.end(), more.underlined.begin(), more.underlined.end());
+        return joined;
+    }
 };
+
+const MarkedText Ellipsis{"...", {false, false, false}};
 
 MarkedText StripPrefixes(const String& text, bool prefixes) {
     MarkedText out;
@@ -121,6 +129,26 @@ void Wrap(const MarkedText& paragraph, int width, const LineBuilder& builder, st
     } while (start != String::npos && start < s.size());
 }
 
+// The longest shortening of line that fits: the head cut back before the tail, then (for a path whose
+// last part alone is too wide) the tail cut from its front.
+MarkedText Ellipsized(const MarkedText& line, UINT format, int width, const TFontData& font) {
+    auto fits = [&](const MarkedText& t) { return TFontEngine::Instance().TextWidth(font, t.text) <= width; };
+    if (fits(line)) return line;
+    const size_t n = line.text.size();
+    // A folder's closing backslash belongs to its last part, which is kept whole.
+    size_t slash = (format & DT_PATH_ELLIPSIS) && n > 1 ? line.text.rfind('\\', n - 2) : String::npos;
+    size_t tailFrom = slash == String::npos ? n : slash;
+    for (size_t head = tailFrom; head-- > 0;) {
+        MarkedText candidate = line.Slice(0, head) + Ellipsis + line.Slice(tailFrom, n);
+        if (fits(candidate)) return candidate;
+    }
+    for (size_t from = tailFrom; from < n; ++from) {
+        MarkedText candidate = Ellipsis + line.Slice(from, n);
+        if (fits(candidate)) return candidate;
+    }
+    return Ellipsis;
+}
+
 }  // namespace
 
 std::vector<TTextLine> LayoutText(const String& text, UINT format, int width, const TFontData& font) {
@@ -131,6 +159,8 @@ std::vector<TTextLine> LayoutText(const String& text, UINT format, int width, co
     for (const MarkedText& paragraph : SplitParagraphs(marked, singleLine)) {
         if ((format & DT_WORDBREAK) && !singleLine && !paragraph.text.empty())
             Wrap(paragraph, width, builder, lines);
+        else if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))
+            lines.push_back(builder.Build(Ellipsized(paragraph, format, width, font)));
         else
             lines.push_back(builder.Build(paragraph));
     }

@@ -19,5 +19,7 @@ struct TTextLine {
 
 // Lays text out for a rectangle width pixels wide by the DT_ format flags. Without DT_NOPREFIX "&x"
 // underlines x and "&&" stands for "&"; DT_EXPANDTABS puts tab stops every eight average characters;
-// DT_WORDBREAK breaks lines between words; DT_SINGLELINE ignores line breaks.
+// DT_WORDBREAK breaks lines between words; DT_SINGLELINE ignores line breaks. A line wider than width
+// loses characters for "...": at its end with DT_END_ELLIPSIS, in its middle with DT_PATH_ELLIPSIS, which
+// keeps as much as it can of the last part of the path (a folder's with its closing backslash).
 std::vector<TTextLine> LayoutText(const String& text, UINT format, int width, const TFontData& font);

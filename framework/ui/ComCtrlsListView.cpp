@@ -12,6 +12,10 @@ using comctrls_detail::MousePos;
 
 namespace {
 
+// A check box sits inset in the state image's 16-pixel room as the native control draws it, clear of the
+// list's border; its room is followed by a gap before the picture or the text.
+constexpr int CheckInset = 4, CheckRoom = 18;
+
 // Streams of the form-file data of tree and list items: 32-bit integers and counted strings.
 void WriteInt(TStream* s, int32_t v) { s->WriteBuffer(&v, sizeof v); }
 
@@ -235,7 +239,7 @@ int ShownWidth(TCustomListView* view, int index) {
         widest = std::max(widest, c->TextWidth(text));
     }
     int lead = 0;  // the first column also holds the check box and the picture
-    if (index == 0) lead = (view->Checkboxes() ? 16 : 0) + (view->SmallImages() ? view->SmallImages()->Width() + 2 : 0);
+    if (index == 0) lead = (view->Checkboxes() ? CheckRoom : 0) + (view->SmallImages() ? view->SmallImages()->Width() + 2 : 0);
     return lead + widest + 12;
 }
 
@@ -412,7 +416,7 @@ TCustomListView::Layout TCustomListView::GetLayout(TSize client) {
         l.perRow = std::max(1, client.cx / l.cellWidth);
         return l;
     }
-    l.check = checkboxes_ ? 16 : 0;
+    l.check = checkboxes_ ? CheckRoom : 0;
     l.rowHeight = std::max({l.textHeight + 4, checkboxes_ ? 16 : 0, l.pictureHeight + 2});
     if (viewStyle_ == vsReport) {
         l.header = showColumnHeaders_ ? HeaderHeight() : 0;
@@ -478,7 +482,7 @@ TCustomListView::Parts TCustomListView::PartsOf(const Layout& l, int index) {
         return p;
     }
     int x = p.cell.Left + 2;
-    p.check = Bounds(x, p.cell.Top + (l.rowHeight - 13) / 2, 13, 13);
+    p.check = Bounds(p.cell.Left + CheckInset, p.cell.Top + (l.rowHeight - 13) / 2, 13, 13);
     x += l.check;
     p.picture = Bounds(x, p.cell.Top + (l.rowHeight - l.pictureHeight) / 2, l.pictureWidth, l.pictureHeight);
     if (l.pictureWidth) x += l.pictureWidth + 2;

@@ -125,6 +125,9 @@ void TCustomForm::SetWindowState(TWindowState state) {
     windowState_ = state;
     if (state == wsMaximized) SetBounds(0, 0, Screen->Width(), Screen->Height());
     else if (state == wsNormal && !restoreBounds_.IsEmpty()) SetBoundsRect(restoreBounds_);
+    // The frame comes or goes with the state, so the client area changes even where the bounds do not.
+    Realign();
+    Invalidate();
     WindowManager().BoundsChanged(this);
 }
 
@@ -155,6 +158,8 @@ bool TCustomForm::HasCaption() const {
 }
 
 int TCustomForm::FrameSize() const {
+    // A maximised window's frame lies beyond the screen's edges: the client area meets them.
+    if (windowState_ == wsMaximized) return 0;
     if (handle_) {
         LONG style = GetWindowLong(handle_, GWL_STYLE);
         if (style & WS_THICKFRAME) return 4;

@@ -275,6 +275,12 @@ void TCustomLabel::SetLayout(TTextLayout l) {
     Invalidate();
 }
 
+void TCustomLabel::SetEllipsisPosition(TEllipsisPosition e) {
+    if (e == ellipsisPosition_) return;
+    ellipsisPosition_ = e;
+    Invalidate();
+}
+
 void TCustomLabel::SetShowAccelChar(bool v) {
     if (v == showAccelChar_) return;
     showAccelChar_ = v;
@@ -314,7 +320,9 @@ void TCustomLabel::Loaded() {
 
 unsigned TCustomLabel::TextFlags() const {
     static const unsigned aligned[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-    return DT_EXPANDTABS | aligned[alignment_] | (wordWrap_ ? DT_WORDBREAK : 0) | (showAccelChar_ ? 0 : DT_NOPREFIX);
+    static const unsigned shortened[] = {0, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS};
+    return DT_EXPANDTABS | aligned[alignment_] | (wordWrap_ ? DT_WORDBREAK : 0) | (showAccelChar_ ? 0 : DT_NOPREFIX) |
+           shortened[ellipsisPosition_];
 }
 
 void TCustomLabel::DoDrawText(TRect& rect, unsigned flags) {
@@ -917,6 +925,7 @@ TClassBuilder<C> FieldDefaults(TClassBuilder<C> builder) {
 
 const bool registered =
     RegisterEnum<TTextLayout>({"tlTop", "tlCenter", "tlBottom"}) &&
+    RegisterEnum<TEllipsisPosition>({"epNone", "epPathEllipsis", "epEndEllipsis"}) &&
     RegisterEnum<TEditCharCase>({"ecNormal", "ecUpperCase", "ecLowerCase"}) &&
     RegisterEnum<TScrollStyle>({"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}) &&
     RegisterEnum<TCheckBoxState>({"cbUnchecked", "cbChecked", "cbGrayed"}) &&
@@ -928,6 +937,7 @@ const bool registered =
         .Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, Default(taLeftJustify))
         .Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, Default(true))
         .Property("Caption", &TLabel::Caption, &TLabel::SetCaption, Default(String()))
+        .Property("EllipsisPosition", &TLabel::EllipsisPosition, &TLabel::SetEllipsisPosition, Default(epNone))
         .Property("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
         .Property("Layout", &TLabel::Layout, &TLabel::SetLayout, Default(tlTop))
         .Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, Default(true))

@@ -7,6 +7,8 @@
 class TTimer;
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+// Where a label's text that is too wide loses characters for "...": the middle of a path, or the end.
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
@@ -121,6 +123,8 @@ public:
     void SetAutoSize(bool v);
     TTextLayout Layout() const { return layout_; }
     void SetLayout(TTextLayout l);
+    TEllipsisPosition EllipsisPosition() const { return ellipsisPosition_; }
+    void SetEllipsisPosition(TEllipsisPosition e);
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool v);
     bool Transparent() const { return transparent_; }
@@ -151,6 +155,7 @@ private:
     TAlignment alignment_ = taLeftJustify;
     bool autoSize_ = true;
     TTextLayout layout_ = tlTop;
+    TEllipsisPosition ellipsisPosition_ = epNone;
     bool showAccelChar_ = true;
     bool transparent_ = false;
     bool wordWrap_ = false;

@@ -178,6 +178,45 @@ TEST(Text, TextRectClipsAndFillsItsRectangle) {
     EXPECT_EQ(CountPixels(paper->Surface(), Rect(5, 5, 20, 15), white), 0);
 }
 
+TEST(Fonts, DialogFaceKeepsTheClassicLineHeightAndBaseUnit) {
+    // The forms were laid out for the classic 8-point dialog face at 96 dpi: lines of 13 pixels and a
+    // dialog base unit of 6 (the width of the 52 letters, averaged as dialogs do).
+    TFontData font;
+    font.Name = "MS Sans Serif";
+    font.Height = -11;
+    EXPECT_EQ(TFontEngine::Instance().Metrics(font).Height, 13);
+    int letters = TFontEngine::Instance().TextWidth(font, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ((letters / 26 + 1) / 2, 6) << letters;
+}
+
+TEST(TextLayout, EllipsesShortenALineToItsWidth) {
+    TFontData font;
+    font.Name = "MS Sans Serif";
+    font.Height = -11;
+    auto shown = [&](const String& text, UINT format, int width) {
+        std::vector<TTextLine> lines = LayoutText(text, format | DT_SINGLELINE, width, font);
+        EXPECT_LE(lines[0].Width, width) << text;
+        return lines[0].Segments[0].Text;
+    };
+    const String path = "C:\\WINDOWS\\Start Menu\\Programs\\KA Pack\\";
+    auto width = [&](const String& t) { return TFontEngine::Instance().TextWidth(font, t); };
+    EXPECT_EQ(shown(path, DT_PATH_ELLIPSIS, width(path)), path) << "a path that fits stays whole";
+    String middle = shown(path + "Uninstall.lnk", DT_PATH_ELLIPSIS, 160);
+    EXPECT_EQ(middle.substr(0, 3), "C:\\");
+    EXPECT_NE(middle.find("...\\Uninstall.lnk"), String::npos) << middle;
+    EXPECT_EQ(shown(path + "Uninstall.lnk", DT_PATH_ELLIPSIS, width("...\\Uninstall.lnk")), "...\\Uninstall.lnk");
+    String folder = shown(path, DT_PATH_ELLIPSIS, 150);
+    EXPECT_EQ(folder.substr(folder.size() - 12), "...\\KA Pack\\") << "a folder keeps its last name";
+    String tail = shown("C:\\A\\" + String(40, 'x'), DT_PATH_ELLIPSIS, 60);
+    EXPECT_EQ(tail.substr(0, 3), "...") << "a last part too wide alone keeps its end";
+    EXPECT_EQ(tail.back(), 'x');
+    String end = shown("Deleting every file of the pack", DT_END_ELLIPSIS, 80);
+    EXPECT_EQ(end.substr(end.size() - 3), "...");
+    EXPECT_EQ(end.substr(0, 8), "Deleting");
+    EXPECT_EQ(LayoutText("abc", DT_END_ELLIPSIS | DT_SINGLELINE, 1, font)[0].Segments[0].Text, "...")
+        << "nothing fits: only the ellipsis";
+}
+
 TEST(TextLayout, PrefixesLineBreaksAndTabs) {
     TFontData font;
     std::vector<TTextLine> lines = LayoutText("&File && &Exit&", DT_SINGLELINE, 1000, font);

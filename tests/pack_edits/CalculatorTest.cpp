@@ -3,6 +3,7 @@
 #include <sstream>
 #include "FormCalculator.h"
 #include "Fixture.h"
+#include "testing/TextFit.h"
 
 namespace {
 
@@ -46,23 +47,25 @@ protected:
 TEST_F(CalculatorTest, WindowIsTheSmallToolWindowWithTwentyFourKeys) {
     EXPECT_EQ(calc->Caption(), "Calculator");
     EXPECT_EQ(calc->BorderStyle(), bsToolWindow);
-    EXPECT_EQ(calc->ClientWidth(), 149);
+    // Keys 28 pixels wide, not 23: three characters of the terminal face need 24 pixels inside the bevel.
+    EXPECT_EQ(calc->ClientWidth(), 179);
     EXPECT_EQ(calc->ClientHeight(), 119);
-    EXPECT_EQ(calc->Edit1->BoundsRect(), Bounds(2, 2, 121, 18));
+    EXPECT_EQ(calc->Edit1->BoundsRect(), Bounds(2, 2, 151, 18));
     EXPECT_TRUE(calc->Edit1->ReadOnly());
     EXPECT_FALSE(calc->Edit1->TabStop());
-    EXPECT_EQ(calc->Label1->BoundsRect(), Bounds(130, 4, 12, 16));
+    EXPECT_EQ(calc->Label1->BoundsRect(), Bounds(160, 4, 12, 16));
     const char* rows[4][6] = {{"1", "2", "3", "AC", "C", "M+"},
                               {"4", "5", "6", "+", "*", "M-"},
                               {"7", "8", "9", "-", "/", "="},
                               {"0", "00", ".", "+/-", "PI", "Int"}};
-    const int xs[6] = {2, 26, 50, 76, 100, 124};
+    const int xs[6] = {2, 31, 60, 91, 120, 149};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 6; ++c) {
             TKASpeedButton* key = calc->Key(rows[r][c]);
             ASSERT_NE(key, nullptr) << rows[r][c];
-            EXPECT_EQ(key->BoundsRect(), Bounds(xs[c], 28 + 22 * r, 23, 22)) << rows[r][c];
+            EXPECT_EQ(key->BoundsRect(), Bounds(xs[c], 28 + 22 * r, 28, 22)) << rows[r][c];
         }
+    EXPECT_EQ(gui::ClippedTexts(calc), std::vector<String>{});
     EXPECT_EQ(calc->Key("AC")->Hint(), "Clear ALL");
     EXPECT_TRUE(calc->Key("Int")->ShowHint());
     EXPECT_FALSE(calc->Key("7")->ShowHint());

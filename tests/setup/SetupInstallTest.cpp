@@ -7,6 +7,11 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "testing/GuiDriver.h"
+#include "testing/TextFit.h"
+#include "ui/ExtCtrls.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "ui/ComCtrls.h"
 
 namespace {
@@ -47,6 +52,14 @@ protected:
         for (int i : items) list->Item(i)->SetChecked(true);
     }
     String Host(const String& windows) { return HostPath(windows); }
+    // Answers the next message box with OK, keeping its text.
+    static void AnswerMessage(String& text) {
+        gui::AnswerModal([&text](TCustomForm* box) {
+            for (int i = 0; i < box->ControlCount(); ++i)
+                if (auto* label = dynamic_cast<TLabel*>(box->Controls(i))) text = label->Caption();
+            box->SetModalResult(mrOk);
+        });
+    }
 };
 
 TEST_F(SetupInstallTest, WizardInstallsThePackAndTiesItIntoTheIde) {
@@ -68,7 +81,10 @@ TEST_F(SetupInstallTest, WizardInstallsThePackAndTiesItIntoTheIde) {
     if (const char* dir = std::getenv("SETUP_SHOTS")) gui::SaveScreen(String(dir) + "/host-progress.png");
     Next(Form2->KAInstallProgress1);
     ASSERT_FALSE(Form2->InstallFailed());
+    String said;
+    AnswerMessage(said);
     Next(Form2->KAFinishInstall1);
+    EXPECT_EQ(said, "Installation complete: RE Zurided 1.0 is installed in " + Pack + ".");
     EXPECT_TRUE(Application->Terminated());
 
     for (const char* f : {"Uninstall.exe", "License.txt", "Readme.txt", "tarnix.url", "TarNix.dpk", "KADeclarations.inc",
@@ -103,6 +119,87 @@ TEST_F(SetupInstallTest, WizardInstallsThePackAndTiesItIntoTheIde) {
                                 "F " + Pack + "tarnix.bpl\r\n", "F " + IdeHelp + "TARNIX.HLP\r\n",
                                 "F " + group + "Uninstall.lnk\r\n", "D " + ExcludeTrailingBackslash(Pack) + "\r\n"})
         EXPECT_NE(manifest.find(entry), String::npos) << entry;
+}
+
+TEST_F(SetupInstallTest, EveryTextFitsItsWindow) {
+    Form1 = NewForm<TForm1>(nullptr);
+    EXPECT_EQ(gui::ClippedTexts(Form1), std::vector<String>{});
+    EXPECT_EQ(gui::ClippedTexts(Form2), std::vector<String>{});
+    for (TKAPage* page : std::initializer_list<TKAPage*>{Form2->KAWelcome1, Form2->KAAgreement1, Form2->KACompoInstall1,
+                                                         Form2->KAInstallType1, Form2->KASelectDir1, Form2->KASelectGroup1,
+                                                         Form2->KAInstallProgress1, Form2->KAFinishInstall1}) {
+        page->Execute();
+        gui::Settle();
+        EXPECT_EQ(gui::ClippedTexts(page->PageForm()), std::vector<String>{}) << page->Name();
+    }
+    std::vector<String> clipped{"(not shown)"};
+    gui::AnswerModal([&](TCustomForm* dialog) {
+        clipped = gui::ClippedTexts(dialog);
+        gui::Click(static_cast<TFormCanc*>(dialog)->KAButton2);  // Resume
+    });
+    Form2->KAConfirmCancel1->Execute();
+    EXPECT_EQ(clipped, std::vector<String>{});
+}
+
+TEST_F(SetupInstallTest, FinishPageShowsTheCompileAtWorkAndKeepsPainting) {
+    Choose({0});
+    Form2->KASelectDir1->SetDirectory(Pack);
+    ASSERT_TRUE(Form2->InstallArchives());
+    // A compiler that waits until the test lets it go, then compiles as the real one does.
+    const String compiler = Host("C:\\Program Files\\Borland\\Delphi4\\Bin\\dcc32");
+    const String gate = Root() + "/gate";
+    ASSERT_EQ(rename(compiler.c_str(), (compiler + ".real").c_str()), 0);
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    WriteFile(compiler, "#!/bin/sh\ncat '" + gate + "' >/dev/null\nexec '" + compiler + ".real' \"$@\"\n");
+    chmod(compiler.c_str(), 0755);
+    Form2->CompileTimeoutMs = 120000;
+
+    Form2->KAFinishInstall1->Execute();
+    TKAPageForm* page = Form2->KAFinishInstall1->PageForm();
+    gui::Settle();
+    // A probe on the page counts the paints made while the busy line shows; the first lets the compiler go.
+    int busyPaints = 0;
+    bool released = false;
+    TCursor cursor = crDefault;
+    auto* probe = new TPaintBox(page);
+    probe->SetBounds(0, 0, 2, 2);
+    probe->SetParent(page);
+    probe->SetOnPaint([&](TObject*) {
+        if (page->StaticText1->Caption() == CompilingLine) {
+            ++busyPaints;
+            // Opening the gate for writing succeeds once the compiler waits at it; closing it ends the wait.
+            if (int fd = released ? -1 : open(gate.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                cursor = Screen->Cursor();
+                close(fd);
+                released = true;
+            }
+        }
+        probe->Invalidate();
+    });
+    String said;
+    AnswerMessage(said);
+    Next(Form2->KAFinishInstall1);
+    delete probe;  // it counts into this test's variables
+    EXPECT_TRUE(released);
+    EXPECT_GE(busyPaints, 2) << "the page repaints while the compiler runs";
+    EXPECT_EQ(cursor, crHourGlass) << "while the compiler runs";
+    EXPECT_EQ(Screen->Cursor(), crDefault) << "the hourglass goes with the compile";
+    EXPECT_EQ(page->StaticText1->Caption(), "Package compiled and registered");
+    EXPECT_EQ(said, "Installation complete: RE Zurided 1.0 is installed in " + Pack + ".");
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Borland\\Delphi\\4.0\\Known Packages", Pack + "tarnix.bpl"),
+              "TarNix Components Collection 1.0");
+}
+
+TEST_F(SetupInstallTest, AFinishThatFailsSaysWhat) {
+    Choose({2});
+    Form2->KASelectDir1->SetDirectory(Pack);
+    ASSERT_TRUE(Form2->InstallArchives());
+    // The include file cannot be written: a folder stands where it goes.
+    ASSERT_TRUE(ForceDirectories(Pack + "KADeclarations.inc"));
+    String said;
+    AnswerMessage(said);
+    EXPECT_FALSE(Form2->FinishInstall());
+    EXPECT_EQ(said.rfind("The installation could not be finished: ", 0), 0u) << said;
 }
 
 TEST_F(SetupInstallTest, CancelDuringTheCopyLeavesThePrefixAsItWas) {

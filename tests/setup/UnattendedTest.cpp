@@ -57,6 +57,7 @@ TEST_F(UnattendedTest, RefusedChoicesAndFailuresEndWithAnErrorStatus) {
     chmod(compiler.c_str(), 0755);
     EXPECT_EQ(Setup("--components pack --icons no --register-help no", &out), 1) << out;
     EXPECT_NE(out.find("ERROR: The package could not be compiled."), String::npos) << out;
+    EXPECT_NE(out.find("Compiling the package...\n"), String::npos) << "the busy line comes first: " << out;
     TRegistry known;
     ASSERT_TRUE(known.OpenKeyReadOnly("Software\\Borland\\Delphi\\4.0\\Known Packages"));
     EXPECT_FALSE(known.ValueExists(Pack + "tarnix.bpl"));

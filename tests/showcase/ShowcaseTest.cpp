@@ -4,6 +4,7 @@
 #include <filesystem>
 #include "Unit1.h"
 #include "testing/GuiDriver.h"
+#include "testing/TextFit.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ TEST_F(ShowcaseTest, FormFileBuildsTheWindowAsDesigned) {
     EXPECT_EQ(form->KAStaticText1->ColorOnEnter(), clGreen);
     EXPECT_NE(form->PageControl1->Hint().find("\r\nthis hint is multiline"), String::npos);
     EXPECT_GT(form->KAListbox1->MaxItemWidth(), form->KAListbox1->ClientWidth()) << "the last line is wider than the box";
+    // The skin label draws its caption in the skin's cells and scrolls it; every other text must fit.
+    std::vector<String> clipped = gui::ClippedTexts(form);
+    std::erase_if(clipped, [](const String& line) { return line.rfind("KAWinampLabel1 ", 0) == 0; });
+    EXPECT_EQ(clipped, std::vector<String>{}) << "every page's texts fit";
 }
 
 TEST_F(ShowcaseTest, HoveringTheStandardPageChangesFontsAndHintColour) {

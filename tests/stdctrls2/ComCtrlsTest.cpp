@@ -209,6 +209,10 @@ TEST_F(ListViewTest, ClicksSelectToggleCheckBoxesAndNotify) {
     form->Show();
     TListItem* alpha = list->Items()->Item(1);
     TPoint label = Centre(alpha, 40), box = Centre(alpha, 8);
+    gui::Settle();
+    // The box sits 4 pixels in from the list's edge, clear of its border, as the native control draws it.
+    EXPECT_PIXEL(list, 3, box.Y, clWindow);
+    EXPECT_NE(gui::PixelAt(list, 4, box.Y), gui::PixelAt(list, 3, box.Y));
     EXPECT_EQ(list->GetItemAt(label.X, label.Y), alpha);
     EXPECT_EQ(list->GetItemAt(150, label.Y), nullptr) << "the sub-item columns are not the item";
     EXPECT_EQ(list->GetItemAt(label.X, 190), nullptr);

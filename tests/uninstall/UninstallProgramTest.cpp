@@ -6,6 +6,7 @@
 #include "UninstallFixture.h"
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
+#include "testing/TextFit.h"
 
 namespace {
 
@@ -112,6 +113,10 @@ TEST_F(UninstallProgramTest, RemovesWhatTheSetupInstalledAndNothingElse) {
     TFormUnin* page = RunThroughWindows(form);
     gui::SaveScreenshot(page, Root() + "/page.png");
     EXPECT_EQ(page->KAButton2->Caption(), "&Quit");
+    EXPECT_EQ(page->StaticText1->Caption(), "RE Zurided 1.0 has been removed. Left in place, as they hold what is not the "
+                                            "pack's:\r\nC:\\Program Files\\KA Pack\r\n" + Programs + "\\KA Pack")
+        << "the end says so, and names the folders that stay";
+    EXPECT_EQ(gui::ClippedTexts(page), std::vector<String>{});
 
     EXPECT_TRUE(Exists(Dir + "my notes.txt"));
     EXPECT_TRUE(Exists(Programs + "\\KA Pack\\Other Program.lnk"));
@@ -137,6 +142,18 @@ TEST_F(UninstallProgramTest, RemovesWhatTheSetupInstalledAndNothingElse) {
 
     gui::Click(page->KAButton2);
     EXPECT_TRUE(Application->Terminated()) << "Quit ends the program";
+}
+
+TEST_F(UninstallProgramTest, EveryTextFitsItsWindow) {
+    TForm1* form = NewProgram();
+    EXPECT_EQ(gui::ClippedTexts(form), std::vector<String>{});
+    gui::Click(form->KAButton1);
+    TFormUnin* page = form->KAUnInstaller1->PageForm();
+    form->KAUnInstaller1->SetPathLabel(Programs + "\\KA Pack\\");
+    form->KAUnInstaller1->SetFileLabel(Programs + "\\KA Pack\\Readme file.lnk");
+    gui::Settle();
+    EXPECT_EQ(gui::ClippedTexts(page), std::vector<String>{});
+    EXPECT_EQ(page->Path->EllipsisPosition(), epPathEllipsis) << "a long folder shrinks in its middle";
 }
 
 TEST_F(UninstallProgramTest, WithoutManifestTheFoldersGoWhole) {
@@ -185,7 +202,10 @@ TEST_F(UninstallProgramTest, KnownPackagesLoseExactlyThePacksDescription) {
 
 TEST_F(UninstallProgramTest, ASecondRunFindsNothingToDoAndChangesNothing) {
     Install();
-    Finish(NewProgram());
+    TForm1* first = NewProgram();
+    Finish(first);
+    EXPECT_EQ(first->KAUnInstaller1->PageForm()->StaticText1->Caption(),
+              "RE Zurided 1.0 has been removed. Click Quit to close this window.");
     std::vector<String> files = DriveContents();
     String registry = Registry();
     TForm1* second = NewProgram();
