@@ -149,6 +149,9 @@ class TSdlBackend : public TBackend {
 public:
     TSdlBackend() {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // Only a window system shows windows; SDL would otherwise fall back to a console driver and
+        // run on unseen. SDL_VIDEODRIVER in the environment still chooses any driver.
+        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw EOutOfResources(String("cannot open a display (") + SDL_GetError() + "); set DISPLAY or use --headless");
         // X's own framebuffer: a texture framebuffer remakes each window for its renderer on the
