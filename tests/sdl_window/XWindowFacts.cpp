@@ -108,7 +108,11 @@ void Collect(Display* d, Window w, Atom pidAtom, int pid, int depth, std::vector
 
 }  // namespace
 
+// Windows come and go while a test reads them; a read of one just gone simply finds nothing.
+static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 XDesktop::XDesktop(const std::string& display) {
+    XSetErrorHandler(IgnoreError);
     Display* d = XOpenDisplay(display.c_str());
     if (d) XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask), XFlush(d);
     display_ = d;

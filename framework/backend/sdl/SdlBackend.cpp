@@ -180,6 +180,7 @@ public:
         if (!win) win = CreateRealWindow(w);
         UpdateWindow(w);
         SDL_ShowWindow(win);
+        KeepPlace(w);
         if (dynamic_cast<TCustomForm*>(w)) SDL_RaiseWindow(win);
         RaisePopups();
     }
@@ -333,8 +334,9 @@ private:
         if (BorderOf(w) == bsToolWindow || BorderOf(w) == bsSizeToolWin) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
         TRect area = ClientArea(w);
         // The window type is read once, when the window is made; window managers give a dialog
-        // neither a minimise nor a maximise button.
-        if (BorderOf(w) == bsDialog) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+        // neither a minimise nor a maximise button. Modal forms are dialogs whatever their border.
+        auto* form = dynamic_cast<TCustomForm*>(w);
+        if (BorderOf(w) == bsDialog || (form && form->Modal())) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
         SDL_Window* win = SDL_CreateWindow(w->Caption().c_str(), w->Left() + area.Left, w->Top() + area.Top,
                                            std::max(area.Width(), 1), std::max(area.Height(), 1), flags);
         SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
@@ -410,6 +412,16 @@ private:
         real.hasPlace = true;
     }
 
+    // A window manager may frame a window other than it said it would; once mapped, the window
+    // goes where the program put it, and SDL, which now knows the frame, keeps it there.
+    void KeepPlace(TWinControl* w) {
+        RealWindow& real = windows_[w];
+        if (!real.hasPlace || !IsFramed(w)) return;
+        int x = 0, y = 0;
+        if (x11::ClientOrigin(real.sdl, x, y) && (x != real.placed.Left || y != real.placed.Top))
+            SDL_SetWindowPosition(real.sdl, real.placed.Left, real.placed.Top);
+    }
+
     // Popups are not the window manager's: when it restacks its own windows they are put back on top.
     void RaisePopups() {
         for (TWinControl* w : WindowManager().ShownWindows())
@@ -433,6 +445,7 @@ private:
         for (auto it = windows_.begin(); it != windows_.end(); ++it) {
             if (x11::NativeWindow(it->second.sdl) != native) continue;
             TWinControl* w = it->first;
+            x11::PrepareForGoneWindow(it->second.sdl);
             SDL_DestroyWindow(it->second.sdl);
             windows_.erase(it);
             orphans_.push_back(w);

@@ -202,4 +202,15 @@ unsigned long DestroyedWindow(const SDL_Event& event) {
 
 unsigned long NativeWindow(SDL_Window* window) { return NativeOf(window).window; }
 
+void PrepareForGoneWindow(SDL_Window* window) {
+    Native n = NativeOf(window);
+    if (!n.display) return;
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = n.display;
+    unmapped.xunmap.event = n.window;
+    unmapped.xunmap.window = n.window;
+    XPutBackEvent(n.display, &unmapped);
+}
+
 }  // namespace x11

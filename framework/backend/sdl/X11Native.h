@@ -47,5 +47,8 @@ void Raise(SDL_Window* window);
 // The X window an event reports destroyed by another client (xkill, `xdotool windowclose`), else 0.
 unsigned long DestroyedWindow(const SDL_Event& event);
 unsigned long NativeWindow(SDL_Window* window);
+// Before SDL lets go of a window another client destroyed: SDL hides a window it thinks shown and
+// waits for the server to report it unmapped, which for a window that is gone never comes.
+void PrepareForGoneWindow(SDL_Window* window);
 
 }  // namespace x11
