@@ -112,7 +112,7 @@ protected:
     }
     int Xdotool(std::vector<String> args) {
         args.insert(args.begin(), "xdotool");
-        return ::Run(args, {"DISPLAY=" + server_->Display()});
+        return RunProgram(args, {"DISPLAY=" + server_->Display()});
     }
     Point Origin(unsigned long window) {
         Point p;
@@ -216,6 +216,19 @@ TEST_F(DesktopTest, ShowcaseWindowsStayPutOpenAboveTheirOwnerAndSurviveBeingClos
 
     desktop_->RequestClose(main);
     EXPECT_EQ(showcase.AwaitExit(), 0);
+}
+
+// Without a display and without --headless, each program says why it cannot start, in one line,
+// and ends at once rather than running on unseen.
+TEST(NoDisplay, EveryProgramSaysItNeedsADisplayAndEnds) {
+    String prefix = ::testing::TempDir() + "no-display-prefix";
+    for (const char* program : {SHOWCASE, SETUP, UNINSTALL}) {
+        SCOPED_TRACE(program);
+        String errors;
+        EXPECT_EQ(RunProgram({program, "--prefix", prefix}, {"HOME=" + ::testing::TempDir()}, &errors), 1);
+        EXPECT_NE(errors.find("cannot open a display; set DISPLAY or use --headless\n"), String::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
 }
 
 }  // namespace

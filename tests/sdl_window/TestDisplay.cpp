@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include "XWindowFacts.h"
 #include "core/SysUtils.h"
@@ -68,22 +70,39 @@ XServer::~XServer() {
     Stop(pid_);
 }
 
-pid_t Spawn(const std::vector<String>& argv, const std::vector<String>& env) {
+namespace {
+
+pid_t SpawnTo(const std::vector<String>& argv, const std::vector<String>& env, const String& errorFile) {
     std::vector<char*> args, envp;
     for (const String& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     for (const String& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) return -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-int Run(const std::vector<String>& argv, const std::vector<String>& env) {
-    pid_t pid = Spawn(argv, env);
+}  // namespace
+
+pid_t Spawn(const std::vector<String>& argv, const std::vector<String>& env) { return SpawnTo(argv, env, ""); }
+
+int RunProgram(const std::vector<String>& argv, const std::vector<String>& env, String* errors) {
+    String errorFile = errors ? ::testing::TempDir() + "run-errors-" + IntToStr(getpid()) : String();
+    pid_t pid = SpawnTo(argv, env, errorFile);
     int status = 0;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    bool ended = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    if (errors) {
+        std::ifstream in(errorFile);
+        *errors = String(std::istreambuf_iterator<char>(in), {});
+        unlink(errorFile.c_str());
+    }
+    return ended ? WEXITSTATUS(status) : -1;
 }
 
 void BlockChildSignal() {

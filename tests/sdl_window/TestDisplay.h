@@ -21,8 +21,8 @@ private:
 
 // Starts a program with exactly this environment; -1 when it cannot be started.
 pid_t Spawn(const std::vector<String>& argv, const std::vector<String>& env);
-// Runs a program to its end; its exit status, or -1.
-int Run(const std::vector<String>& argv, const std::vector<String>& env);
+// Runs a program to its end; its exit status, or -1. With errors, what it wrote to standard error.
+int RunProgram(const std::vector<String>& argv, const std::vector<String>& env, String* errors = nullptr);
 
 // Waits up to timeoutMs for child to end, woken by SIGCHLD rather than by a timer. SIGCHLD must be
 // blocked (BlockChildSignal) before the child starts.
