@@ -218,6 +218,50 @@ TEST_F(DesktopTest, ShowcaseWindowsStayPutOpenAboveTheirOwnerAndSurviveBeingClos
     EXPECT_EQ(showcase.AwaitExit(), 0);
 }
 
+// The installer's pages: owned by the full-screen host and above it, and each back where it was when
+// shown again, however often it was clicked.
+TEST_F(DesktopTest, SetupPagesStayAboveTheirHostAndInPlace) {
+    String prefix = ::testing::TempDir() + "desktop-setup-prefix";
+    ASSERT_EQ(RunProgram({KAPREFIX, "--prefix", prefix, "ide", "install"}, {"HOME=" + ::testing::TempDir()}), 0);
+    Program setup(*desktop_, server_->Display(), {SETUP, "--prefix", prefix});
+    unsigned long splash = setup.AwaitTitled("VE Zodavur - Installer");
+    ASSERT_NE(splash, 0u) << "no splash window";
+    const Point kOk{145, 196}, kNext{267, 300}, kPrevious{187, 300};
+
+    unsigned long welcome = ClickFor(setup, splash, kOk, [&](unsigned long w) { return desktop_->Title(w) == "Welcome"; });
+    ASSERT_NE(welcome, 0u) << "no welcome page";
+    unsigned long host = setup.AwaitTitled("KA Pack - installer");
+    ASSERT_NE(host, 0u) << "no wizard host";
+    EXPECT_EQ(desktop_->TransientFor(welcome), host);
+    EXPECT_EQ(desktop_->WindowType(welcome), "_NET_WM_WINDOW_TYPE_DIALOG");
+    EXPECT_TRUE(Above(welcome, host));
+    Point welcomeAt = Origin(welcome);
+    const Point clicks[] = {{50, 50}, {70, 150}, {200, 100}, {300, 150}, {250, 250}, {350, 60}, {20, 300}, {380, 270}, {140, 200}, {60, 250}};
+    for (Point p : clicks) Click(welcome, p);
+
+    auto titled = [&](const char* title) { return [this, title](unsigned long w) { return desktop_->Title(w) == title; }; };
+    unsigned long agreement = ClickFor(setup, welcome, kNext, titled("License Agreement"));
+    ASSERT_NE(agreement, 0u) << "no agreement page";
+    EXPECT_TRUE(setup.AwaitGone(welcome));
+    EXPECT_EQ(desktop_->TransientFor(agreement), host);
+    EXPECT_TRUE(Above(agreement, host));
+    Point agreementAt = Origin(agreement);
+    for (Point p : clicks) Click(agreement, {p.x, p.y / 2});
+
+    // Back and forth: each page shows again exactly where it was.
+    for (int round = 0; round < 2; ++round) {
+        welcome = ClickFor(setup, agreement, kPrevious, titled("Welcome"));
+        ASSERT_NE(welcome, 0u);
+        EXPECT_TRUE(setup.AwaitGone(agreement));
+        EXPECT_EQ(Origin(welcome), welcomeAt);
+        agreement = ClickFor(setup, welcome, kNext, titled("License Agreement"));
+        ASSERT_NE(agreement, 0u);
+        EXPECT_TRUE(setup.AwaitGone(welcome));
+        EXPECT_EQ(Origin(agreement), agreementAt);
+        EXPECT_TRUE(Above(agreement, host));
+    }
+}
+
 // Without a display and without --headless, each program says why it cannot start, in one line,
 // and ends at once rather than running on unseen.
 TEST(NoDisplay, EveryProgramSaysItNeedsADisplayAndEnds) {
