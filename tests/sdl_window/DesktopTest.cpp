@@ -28,7 +28,10 @@ std::ostream& operator<<(std::ostream& out, const Point& p) { return out << p.x 
 class Program {
 public:
     Program(XDesktop& desktop, const String& display, const std::vector<String>& argv) : desktop_(desktop) {
-        pid_ = Spawn(argv, {"DISPLAY=" + display, "KA_BACKEND=sdl", "SDL_VIDEODRIVER=x11", "HOME=" + ::testing::TempDir()});
+        // What the libraries under SDL keep until the end is theirs: a sanitizer build checks our own
+        // leaks in the headless suites, not here.
+        pid_ = Spawn(argv, {"DISPLAY=" + display, "KA_BACKEND=sdl", "SDL_VIDEODRIVER=x11", "HOME=" + ::testing::TempDir(),
+                            "ASAN_OPTIONS=detect_leaks=0"});
     }
     ~Program() {
         if (pid_ <= 0 || ended_) return;
