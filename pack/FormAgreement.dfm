@@ -3,6 +3,7 @@ object FormAgreem: TFormAgreem
   Top = 150
   BorderStyle = bsDialog
   Caption = 'License Agreement'
+  ActiveControl = KAButton2
   ClientHeight = 323
   ClientWidth = 392
   Font.Charset = DEFAULT_CHARSET

@@ -3,6 +3,7 @@ object FormComp: TFormComp
   Top = 150
   BorderStyle = bsDialog
   Caption = 'Choose components to install'
+  ActiveControl = KAButton2
   ClientHeight = 323
   ClientWidth = 392
   Font.Charset = DEFAULT_CHARSET

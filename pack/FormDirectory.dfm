@@ -3,6 +3,7 @@ object FormDir: TFormDir
   Top = 150
   BorderStyle = bsDialog
   Caption = 'Choose destination directory'
+  ActiveControl = KAButton2
   ClientHeight = 323
   ClientWidth = 392
   Font.Charset = DEFAULT_CHARSET

@@ -3,6 +3,7 @@ object FormEnd: TFormEnd
   Top = 150
   BorderStyle = bsDialog
   Caption = 'Finishing installation'
+  ActiveControl = KAButton2
   ClientHeight = 323
   ClientWidth = 392
   Font.Charset = DEFAULT_CHARSET

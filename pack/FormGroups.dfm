@@ -3,6 +3,7 @@ object FormGroup: TFormGroup
   Top = 150
   BorderStyle = bsDialog
   Caption = 'Choose a group'
+  ActiveControl = Edit1
   ClientHeight = 323
   ClientWidth = 392
   Font.Charset = DEFAULT_CHARSET

@@ -3,6 +3,7 @@ object FormTyp: TFormTyp
   Top = 150
   BorderStyle = bsDialog
   Caption = 'Choose the installation type'
+  ActiveControl = KAButton2
   ClientHeight = 323
   ClientWidth = 392
   Font.Charset = DEFAULT_CHARSET

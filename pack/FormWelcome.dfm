@@ -3,6 +3,7 @@ object FormW: TFormW
   Top = 150
   BorderStyle = bsDialog
   Caption = 'Welcome'
+  ActiveControl = KAButton2
   ClientHeight = 323
   ClientWidth = 392
   Font.Charset = DEFAULT_CHARSET

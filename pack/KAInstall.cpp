@@ -691,7 +691,11 @@ void TKAInstallProgress::ApplyTexts() {
                                                         FInstaller->ProgramName() + ". Please wait...");
 }
 
-void TKAInstallProgress::Terminate() { FForm->KAButton2->SetEnabled(true); }
+// The work is done: the keyboard goes to Next, so Enter moves on rather than cancelling.
+void TKAInstallProgress::Terminate() {
+    FForm->KAButton2->SetEnabled(true);
+    FForm->SetActiveControl(FForm->KAButton2);
+}
 
 void TKAInstallProgress::SetCurrentMaximum(int value) {
     FCurrentMaximum = value;

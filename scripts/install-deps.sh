@@ -5,11 +5,11 @@ set -euo pipefail
 RUN_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  libzip-dev libpng-dev
+  libzip-dev libpng-dev libx11-dev
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool zip unzip libarchive-tools liblnk-utils imagemagick clang doxygen
+  xvfb xauth xdotool openbox zip unzip libarchive-tools liblnk-utils imagemagick clang doxygen
 )
 case "${1:-}" in
   --run) PACKAGES=("${RUN_PACKAGES[@]}") ;;

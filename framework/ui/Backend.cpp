@@ -39,7 +39,11 @@ TBackend* Backend() {
 void SetBackend(std::unique_ptr<TBackend> backend) {
     if (!backend) {
         const char* chosen = std::getenv("KA_BACKEND");
-        String name = chosen && *chosen ? chosen : (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ? "sdl" : "headless");
+        auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+        // Without a display a program would run on unseen: it says so instead.
+        if (!(chosen && *chosen) && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+            throw EOutOfResources("cannot open a display; set DISPLAY or use --headless");
+        String name = chosen && *chosen ? chosen : "sdl";
         if (!Factories().count(name)) name = "headless";
         backend = CreateBackend(name);
     }

@@ -812,5 +812,6 @@ void TCustomMemo::CreateParams(TCreateParams& params) {
 void TCustomMemo::WMGetDlgCode(TMessage& m) {
     TCustomEdit::WMGetDlgCode(m);
     if (wantTabs_) m.Result |= DLGC_WANTTAB;
-    if (!wantReturns_) m.Result &= ~DLGC_WANTALLKEYS;
+    // A read-only text has no use for Enter: it presses the dialog's default button.
+    if (!wantReturns_ || ReadOnly()) m.Result &= ~DLGC_WANTALLKEYS;
 }

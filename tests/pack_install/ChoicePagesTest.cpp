@@ -263,7 +263,11 @@ TEST_F(ProgressPageTest, NextWaitsForTerminateAndCancelFollowsThePage) {
     EXPECT_FALSE(form->KAButton2->Enabled());
     EXPECT_FALSE(form->KAButton3->Enabled());
     EXPECT_EQ(form->StaticText1->Caption(), "The program is now copying files for RE Zurided 1.0. Please wait...");
+    form->KAButton3->SetEnabled(true);
+    form->KAButton3->SetFocus();
+    form->KAButton3->SetEnabled(false);
     page->Terminate();
+    EXPECT_EQ(form->ActiveControl(), form->KAButton2) << "Enter goes on once the copy is done";
     EXPECT_TRUE(PressAndStillShown(form, form->KAButton3));
     EXPECT_FALSE(PressAndStillShown(form, form->KAButton2));
     EXPECT_EQ(events, (std::vector<String>{"next"}));

@@ -170,6 +170,32 @@ TEST_F(PagesTest, EscapePressesCancelWhileCancelIsEnabled) {
     EXPECT_EQ(cancels, 1) << "a disabled Cancel is not pressed";
 }
 
+// A page opens with the keyboard on Next, so Enter goes forward, even from the agreement's read-only text.
+TEST_F(PagesTest, EnterOnAFreshPageGoesForward) {
+    auto* welcome = NewPage<TKAWelcome>();
+    auto* agreement = NewPage<TKAAgreement>();
+    auto* finish = NewPage<TKAFinishInstall>();
+    for (TKAPage* page : std::initializer_list<TKAPage*>{welcome, agreement, finish}) {
+        SCOPED_TRACE(page->ClassName());
+        int nexts = 0, previouses = 0;
+        page->SetOnNext([&](TObject*) { ++nexts; });
+        page->SetOnPrevious([&](TObject*) { ++previouses; });
+        page->Execute();
+        TKAPageForm* form = page->PageForm();
+        EXPECT_EQ(form->ActiveControl(), form->KAButton2);
+        gui::PressKey(form->ActiveControl(), VK_RETURN);
+        EXPECT_EQ(nexts, 1);
+        EXPECT_EQ(previouses, 0);
+    }
+    auto* memoForm = static_cast<TFormAgreem*>(agreement->PageForm());
+    int nexts = 0;
+    agreement->SetOnNext([&](TObject*) { ++nexts; });
+    agreement->Execute();
+    memoForm->Memo1->SetFocus();
+    gui::PressKey(memoForm->Memo1, VK_RETURN);
+    EXPECT_EQ(nexts, 1) << "the read-only licence text passes Enter to Next";
+}
+
 TEST_F(PagesTest, ButtonStatesComeFromThePageAtItsFirstExecute) {
     auto* welcome = NewPage<TKAWelcome>();
     auto* agreement = NewPage<TKAAgreement>();

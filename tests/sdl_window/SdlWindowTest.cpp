@@ -1,14 +1,12 @@
 // Real windows on a private X server: what the window manager learns of a form's border.
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
+#include "TestDisplay.h"
 #include "XWindowFacts.h"
 #include "ui/Forms.h"
 
@@ -18,57 +16,6 @@ extern char** environ;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
-
-// An X server of the test's own, on a display number it picks itself; nothing when Xvfb is missing.
-// It must not reset when its last client goes: SDL's probe of the display is such a client.
-class XServer {
-public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        String fd = IntToStr(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // The server writes its display number, then a line break, once it takes connections; it
-        // ends itself when the pipe closes before the line is whole.
-        String line;
-        char c;
-        while (pid_ > 0 && line.find('\n') == String::npos && read(fds[0], &c, 1) == 1) line += c;
-        close(fds[0]);
-        if (line.find('\n') != String::npos) display_ = ":" + Trim(line);
-    }
-    ~XServer() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const String& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    String display_;
-};
-
-// Waits up to timeoutMs for child to end, woken by SIGCHLD (blocked by the caller) rather than by a timer.
-bool WaitForExit(pid_t child, int& status, int timeoutMs) {
-    sigset_t chld;
-    sigemptyset(&chld);
-    sigaddset(&chld, SIGCHLD);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (waitpid(child, &status, WNOHANG) == child) return true;
-        auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        timespec wait{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
-        sigtimedwait(&chld, nullptr, &wait);
-    }
-}
 
 // The showcase, animating in a real window, ends with status 1 when its X server goes away, rather
 // than hanging on at full speed over the dead connection.

@@ -1,7 +1,9 @@
-// What the window manager reads of an SDL window on X: its size hints and its window type.
+// What the window manager reads of windows on X: size hints, types, owners, frames, stacking.
 // Kept apart from the framework's headers, whose names the X headers' macros would clash with.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -21,6 +23,36 @@ public:
     ~XMapWatcher();
     // Waits for the X server's word, not for a guessed time; false when none comes within the limit.
     bool WaitForMap(int timeoutMs);
+
+private:
+    void* display_ = nullptr;
+};
+
+// A test's own view of a display: the windows a program shows there, read from the X server.
+class XDesktop {
+public:
+    explicit XDesktop(const std::string& display);
+    ~XDesktop();
+    bool Open() const { return display_ != nullptr; }
+    // A window manager announces itself on the root window.
+    bool ManagerRunning();
+
+    // The viewable windows whose _NET_WM_PID is pid (client windows, not their frames).
+    std::vector<unsigned long> WindowsOf(int pid);
+    std::string Title(unsigned long window);
+    std::string WindowType(unsigned long window);
+    unsigned long TransientFor(unsigned long window);
+    // _MOTIF_WM_HINTS: flags, functions, decorations; empty when unset.
+    std::vector<long> MotifHints(unsigned long window);
+    // The action atoms the window manager allows (_NET_WM_ALLOWED_ACTIONS), by name.
+    std::vector<std::string> AllowedActions(unsigned long window);
+    bool ClientOrigin(unsigned long window, int& x, int& y);
+    // Place of the window's top-level ancestor among the root's children, bottom first; -1 if gone.
+    int StackIndex(unsigned long window);
+    // Asks the window manager to close a window (_NET_CLOSE_WINDOW), as its close button does.
+    void RequestClose(unsigned long window);
+    // Waits for the server's word that something changed at the top level until done() holds.
+    bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
 
 private:
     void* display_ = nullptr;

@@ -8,6 +8,7 @@
 #include "backend/Backends.h"
 #include "ui/Forms.h"
 #include "ui/WindowManager.h"
+#include "X11Native.h"
 
 namespace {
 
@@ -110,6 +111,21 @@ bool IsFixedSize(TWinControl* w) {
     return b == bsSingle || b == bsDialog || b == bsToolWindow;
 }
 
+// The buttons the window manager offers, as the border style and icons say: a fixed border cannot
+// be maximised, a dialog or tool window not minimised, and without a system menu there are none.
+x11::Decorations DecorationsOf(TCustomForm* form) {
+    TFormBorderStyle b = form->BorderStyle();
+    bool menu = form->BorderIcons().Contains(biSystemMenu);
+    bool tool = b == bsToolWindow || b == bsSizeToolWin;
+    x11::Decorations d;
+    d.title = IsFramed(form);
+    d.close = menu;
+    d.resize = !IsFixedSize(form);
+    d.minimize = menu && form->BorderIcons().Contains(biMinimize) && b != bsDialog && !tool;
+    d.maximize = menu && form->BorderIcons().Contains(biMaximize) && d.resize && !tool;
+    return d;
+}
+
 // Xlib's own handler for a lost X server calls exit(), whose static destructors then tear SDL down
 // over the dead connection and wait there for a reply forever, spinning. Nothing can be shown or
 // asked any more, so the program says why and ends at once. Files are only ever replaced whole, so
@@ -133,21 +149,27 @@ class TSdlBackend : public TBackend {
 public:
     TSdlBackend() {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // Only a window system shows windows; SDL would otherwise fall back to a console driver and
+        // run on unseen. SDL_VIDEODRIVER in the environment still chooses any driver.
+        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            throw EOutOfResources(String("Cannot open the display: ") + SDL_GetError());
+            throw EOutOfResources(String("cannot open a display (") + SDL_GetError() + "); set DISPLAY or use --headless");
         // X's own framebuffer: a texture framebuffer remakes each window for its renderer on the
         // first drawing, and the new window would lose the type given at creation. It also loads a
         // whole OpenGL stack for a window drawn in software. SDL_FRAMEBUFFER_ACCELERATION=1 in the
         // environment outranks this hint and turns acceleration back on.
-        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && String(driver) == "x11") {
+        if (x11::Active()) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             EndWhenTheDisplayIsLost();
+            x11::SurviveProtocolErrors();
+            // X events reach us too: a window destroyed by another client is one SDL does not report.
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         }
         wakeEvent_ = SDL_RegisterEvents(1);
         SDL_StartTextInput();
     }
     ~TSdlBackend() override {
-        for (auto& [w, win] : windows_) SDL_DestroyWindow(win);
+        for (auto& [w, real] : windows_) SDL_DestroyWindow(real.sdl);
         for (auto& [shape, cursor] : cursors_) SDL_FreeCursor(cursor);
         SDL_Quit();
     }
@@ -155,28 +177,19 @@ public:
 
     void ShowWindow(TWinControl* w) override {
         SDL_Window* win = WindowOf(w);
-        if (!win) {
-            Uint32 flags = SDL_WINDOW_HIDDEN | (!IsFramed(w) ? SDL_WINDOW_BORDERLESS : IsFixedSize(w) ? 0 : SDL_WINDOW_RESIZABLE);
-            if (!IsFramed(w) && !dynamic_cast<TCustomForm*>(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
-            if (BorderOf(w) == bsToolWindow || BorderOf(w) == bsSizeToolWin) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
-            TRect area = ClientArea(w);
-            // The window type is read once, when the window is made; window managers give a dialog
-            // neither a minimise nor a maximise button.
-            if (BorderOf(w) == bsDialog) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-            win = SDL_CreateWindow(w->Caption().c_str(), w->Left() + area.Left, w->Top() + area.Top,
-                                   std::max(area.Width(), 1), std::max(area.Height(), 1), flags);
-            SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
-            if (!win) throw EOutOfResources(String("Cannot create a window: ") + SDL_GetError());
-            windows_[w] = win;
-        }
+        if (!win) win = CreateRealWindow(w);
         UpdateWindow(w);
         SDL_ShowWindow(win);
+        KeepPlace(w);
         if (dynamic_cast<TCustomForm*>(w)) SDL_RaiseWindow(win);
+        RaisePopups();
     }
 
     void UpdateWindow(TWinControl* w) override {
-        SDL_Window* win = WindowOf(w);
-        if (!win) return;
+        auto found = windows_.find(w);
+        if (found == windows_.end()) return;
+        RealWindow& real = found->second;
+        SDL_Window* win = real.sdl;
         auto* form = dynamic_cast<TCustomForm*>(w);
         TitleChanged(w);
         bool framed = IsFramed(w);
@@ -188,24 +201,9 @@ public:
         SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         bool fixed = framed && IsFixedSize(w);
         SDL_SetWindowResizable(win, framed && !fixed ? SDL_TRUE : SDL_FALSE);
-        if (!fullScreen) {
-            TRect area = ClientArea(w);
-            int width = std::max(area.Width(), 1), height = std::max(area.Height(), 1);
-            SDL_SetWindowPosition(win, w->Left() + area.Left, w->Top() + area.Top);
-            // A fixed window's minimum and maximum are its size, which tells the window manager to
-            // offer neither resizing nor maximising; the limits are lowered first so they never cross.
-            constexpr int kUnlimited = 16384;
-            int maxWidth = 0, maxHeight = 0;
-            SDL_GetWindowMaximumSize(win, &maxWidth, &maxHeight);
-            if (fixed || (maxWidth > 0 && maxWidth < kUnlimited)) {
-                SDL_SetWindowMinimumSize(win, 1, 1);
-                SDL_SetWindowMaximumSize(win, fixed ? width : kUnlimited, fixed ? height : kUnlimited);
-                if (fixed) SDL_SetWindowMinimumSize(win, width, height);
-            }
-            SDL_SetWindowSize(win, width, height);
-        }
+        if (form) TellWindowManager(real, form);
+        if (!fullScreen) PlaceWindow(real, w, fixed);
     }
-
     void TitleChanged(TWinControl* w) override {
         if (SDL_Window* win = WindowOf(w)) SDL_SetWindowTitle(win, CodePageToUtf8(WindowTitle(w)).c_str());
     }
@@ -222,10 +220,11 @@ public:
     void ForgetWindow(TControl* control) override {
         for (auto it = windows_.begin(); it != windows_.end(); ++it) {
             if (static_cast<TControl*>(it->first) != control) continue;
-            SDL_DestroyWindow(it->second);
+            SDL_DestroyWindow(it->second.sdl);
             windows_.erase(it);
-            return;
+            break;
         }
+        std::erase(orphans_, control);
     }
 
     // Only the damaged part travels to the window: a small animation would otherwise upload the
@@ -249,6 +248,7 @@ public:
     }
 
     bool WaitEvent(TInputEvent& event, int64_t timeoutMs) override {
+        ShowOrphans();
         if (!extraChars_.empty()) {
             event = TInputEvent{};
             event.kind = TInputEvent::Char;
@@ -313,6 +313,147 @@ public:
     }
 
 private:
+    // What the backend keeps of a real window: the SDL window, and what it last told the window
+    // system, so that an update that changes nothing moves nothing.
+    struct RealWindow {
+        SDL_Window* sdl = nullptr;
+        TRect placed;  // client area on the screen
+        bool hasPlace = false;
+        x11::Decorations decorations;
+        bool decorated = false;
+        SDL_Window* owner = nullptr;
+        bool owned = false;
+    };
+
+    SDL_Window* CreateRealWindow(TWinControl* w) {
+        Uint32 flags = SDL_WINDOW_HIDDEN | (!IsFramed(w) ? SDL_WINDOW_BORDERLESS : IsFixedSize(w) ? 0 : SDL_WINDOW_RESIZABLE);
+        // Hints are tooltips, menus and drop-down lists popup menus: the window manager leaves both
+        // where the program puts them, above everything.
+        if (dynamic_cast<THintWindow*>(w)) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
+        else if (!IsFramed(w) && !dynamic_cast<TCustomForm*>(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        if (BorderOf(w) == bsToolWindow || BorderOf(w) == bsSizeToolWin) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+        TRect area = ClientArea(w);
+        // The window type is read once, when the window is made; window managers give a dialog
+        // neither a minimise nor a maximise button. Modal forms are dialogs whatever their border.
+        auto* form = dynamic_cast<TCustomForm*>(w);
+        if (BorderOf(w) == bsDialog || (form && form->Modal())) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+        SDL_Window* win = SDL_CreateWindow(w->Caption().c_str(), w->Left() + area.Left, w->Top() + area.Top,
+                                           std::max(area.Width(), 1), std::max(area.Height(), 1), flags);
+        SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+        if (!win) throw EOutOfResources(String("Cannot create a window: ") + SDL_GetError());
+        windows_[w].sdl = win;
+        return win;
+    }
+
+    // The form a dialog belongs to. A modal form belongs to the window it was opened over; dialogs
+    // and stay-on-top forms (the installer's pages) to the program's main window: its main form,
+    // or the first form it showed while the main form is hidden.
+    SDL_Window* OwnerOf(TCustomForm* form) const {
+        if (form == Application->MainForm()) return nullptr;
+        const auto& shown = WindowManager().ShownWindows();
+        auto isForm = [&](TWinControl* w) { return w != form && dynamic_cast<TCustomForm*>(w) && WindowOf(w); };
+        if (form->Modal()) {
+            for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+                if (isForm(*it)) return WindowOf(*it);
+            return nullptr;
+        }
+        if (form->BorderStyle() != bsDialog && form->FormStyle() != fsStayOnTop) return nullptr;
+        if (auto* main = Application->MainForm(); main && isForm(main) && WindowManager().IsShown(main)) return WindowOf(main);
+        for (TWinControl* w : shown)
+            if (isForm(w) && static_cast<TCustomForm*>(w)->FormStyle() != fsStayOnTop) return WindowOf(w);
+        return nullptr;
+    }
+
+    // Owner and buttons go to the window manager only when they change: each change makes it
+    // rebuild the frame.
+    void TellWindowManager(RealWindow& real, TCustomForm* form) {
+        SDL_Window* owner = OwnerOf(form);
+        if (!real.owned || owner != real.owner) {
+            x11::SetOwner(real.sdl, owner);
+            real.owner = owner;
+            real.owned = true;
+        }
+        x11::Decorations decorations = DecorationsOf(form);
+        if (!real.decorated || !(decorations == real.decorations)) {
+            x11::SetDecorations(real.sdl, decorations);
+            real.decorations = decorations;
+            real.decorated = true;
+        }
+    }
+
+    // Left and Top place the window; the client area sits inside the frame as the form lays it out.
+    // A window is only moved or sized when the program changed its bounds: asking again for the
+    // same place is not harmless, since window managers and SDL disagree about frames.
+    void PlaceWindow(RealWindow& real, TWinControl* w, bool fixed) {
+        SDL_Window* win = real.sdl;
+        TRect area = ClientArea(w);
+        TRect want = Bounds(w->Left() + area.Left, w->Top() + area.Top, std::max(area.Width(), 1), std::max(area.Height(), 1));
+        bool sized = !real.hasPlace || want.Width() != real.placed.Width() || want.Height() != real.placed.Height();
+        if (sized) {
+            // A fixed window's minimum and maximum are its size, which tells the window manager to
+            // offer neither resizing nor maximising; the limits are lowered first so they never cross.
+            constexpr int kUnlimited = 16384;
+            int maxWidth = 0, maxHeight = 0;
+            SDL_GetWindowMaximumSize(win, &maxWidth, &maxHeight);
+            if (fixed || (maxWidth > 0 && maxWidth < kUnlimited)) {
+                SDL_SetWindowMinimumSize(win, 1, 1);
+                SDL_SetWindowMaximumSize(win, fixed ? want.Width() : kUnlimited, fixed ? want.Height() : kUnlimited);
+                if (fixed) SDL_SetWindowMinimumSize(win, want.Width(), want.Height());
+            }
+            SDL_SetWindowSize(win, want.Width(), want.Height());
+        }
+        if (sized || want.Left != real.placed.Left || want.Top != real.placed.Top) {
+            // An unmapped window is placed where its frame will be: the window manager puts the
+            // frame there when it maps it. SDL learns the frame only once a window was mapped.
+            if (x11::Active() && !x11::IsMapped(win)) x11::PlaceUnmapped(win, want.Left, want.Top);
+            else SDL_SetWindowPosition(win, want.Left, want.Top);
+        }
+        real.placed = want;
+        real.hasPlace = true;
+    }
+
+    // A window manager may frame a window other than it said it would; once mapped, the window
+    // goes where the program put it, and SDL, which now knows the frame, keeps it there.
+    void KeepPlace(TWinControl* w) {
+        RealWindow& real = windows_[w];
+        if (!real.hasPlace || !IsFramed(w)) return;
+        int x = 0, y = 0;
+        if (x11::ClientOrigin(real.sdl, x, y) && (x != real.placed.Left || y != real.placed.Top))
+            SDL_SetWindowPosition(real.sdl, real.placed.Left, real.placed.Top);
+    }
+
+    // Popups are not the window manager's: when it restacks its own windows they are put back on top.
+    void RaisePopups() {
+        for (TWinControl* w : WindowManager().ShownWindows())
+            if (!dynamic_cast<TCustomForm*>(w))
+                if (SDL_Window* win = WindowOf(w)) x11::Raise(win);
+    }
+
+    // A window another client destroyed: the form was told to close; one still shown (a page that
+    // refuses to close) gets a new window.
+    void ShowOrphans() {
+        std::vector<TWinControl*> orphans;
+        orphans.swap(orphans_);
+        for (TWinControl* w : orphans)
+            if (WindowManager().IsShown(w) && !WindowOf(w)) {
+                ShowWindow(w);
+                WindowManager().InvalidateRect(w, Rect(0, 0, w->Width(), w->Height()));
+            }
+    }
+
+    TWinControl* ForgetDestroyed(unsigned long native) {
+        for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+            if (x11::NativeWindow(it->second.sdl) != native) continue;
+            TWinControl* w = it->first;
+            x11::PrepareForGoneWindow(it->second.sdl);
+            SDL_DestroyWindow(it->second.sdl);
+            windows_.erase(it);
+            orphans_.push_back(w);
+            return w;
+        }
+        return nullptr;
+    }
+
     void FocusTopWindow() {
         const auto& shown = WindowManager().ShownWindows();
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
@@ -335,13 +476,13 @@ private:
 
     SDL_Window* WindowOf(TWinControl* w) const {
         auto it = windows_.find(w);
-        return it == windows_.end() ? nullptr : it->second;
+        return it == windows_.end() ? nullptr : it->second.sdl;
     }
 
     TWinControl* ControlOf(Uint32 windowId) const {
         SDL_Window* win = SDL_GetWindowFromID(windowId);
-        for (auto& [w, sdl] : windows_)
-            if (sdl == win) return w;
+        for (auto& [w, real] : windows_)
+            if (real.sdl == win) return w;
         return nullptr;
     }
 
@@ -420,12 +561,19 @@ private:
                     default: return false;
                 }
             }
+            case SDL_SYSWMEVENT: {
+                unsigned long destroyed = x11::DestroyedWindow(e);
+                event.window = destroyed ? ForgetDestroyed(destroyed) : nullptr;
+                event.kind = TInputEvent::CloseRequest;
+                return event.window != nullptr;
+            }
             case SDL_QUIT: event.kind = TInputEvent::Quit; return true;
             default: return false;
         }
     }
 
-    std::map<TWinControl*, SDL_Window*> windows_;
+    std::map<TWinControl*, RealWindow> windows_;
+    std::vector<TWinControl*> orphans_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     Uint32 wakeEvent_ = 0;
     String extraChars_;

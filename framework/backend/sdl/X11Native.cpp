@@ -1,0 +1,216 @@
+// Xlib calls on SDL's native windows: frames, owners, window-manager hints and protocol errors.
+#include "X11Native.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace x11 {
+namespace {
+
+struct Native {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+Native NativeOf(SDL_Window* win) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!win || !SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+Atom AtomOf(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+// The first `count` 32-bit items of a window property; false when it is missing or shorter.
+bool ReadLongs(Display* d, Window w, Atom property, Atom type, long* out, unsigned long count) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, long(count), False, type, &actual, &format, &items, &after, &data) != Success)
+        return false;
+    bool ok = data && format == 32 && items >= count;
+    if (ok) std::memcpy(out, data, count * sizeof(long));
+    if (data) XFree(data);
+    return ok;
+}
+
+// Whether the window manager answers _NET_REQUEST_FRAME_EXTENTS; none does without a window manager.
+bool ManagerTellsExtents(Display* d) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), AtomOf(d, "_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &actual,
+                           &format, &items, &after, &data) == Success && data) {
+        Atom wanted = AtomOf(d, "_NET_REQUEST_FRAME_EXTENTS");
+        for (unsigned long i = 0; i < items && !found; ++i) found = reinterpret_cast<Atom*>(data)[i] == wanted;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+bool ReadExtents(Display* d, Window w, FrameExtents& e) {
+    long v[4];
+    if (!ReadLongs(d, w, AtomOf(d, "_NET_FRAME_EXTENTS"), XA_CARDINAL, v, 4)) return false;
+    e = {int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+    return true;
+}
+
+struct PropertyOf {
+    Window window;
+    Atom property;
+};
+
+Bool IsPropertyChange(Display*, XEvent* event, XPointer arg) {
+    auto* want = reinterpret_cast<PropertyOf*>(arg);
+    return event->type == PropertyNotify && event->xproperty.window == want->window && event->xproperty.atom == want->property;
+}
+
+// Asks the window manager for the frame it will give a window not yet mapped, and waits for its
+// answer on the connection (it comes at once; the limit only guards against a manager that hangs).
+void RequestExtents(Display* d, Window w) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = w;
+    request.xclient.message_type = AtomOf(d, "_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+    PropertyOf want{w, AtomOf(d, "_NET_FRAME_EXTENTS")};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    FrameExtents ignored;
+    for (;;) {
+        XSync(d, False);
+        XEvent event;
+        if (XCheckIfEvent(d, &event, IsPropertyChange, reinterpret_cast<XPointer>(&want)) || ReadExtents(d, w, ignored))
+            return;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        pollfd connection{ConnectionNumber(d), POLLIN, 0};
+        poll(&connection, 1, int(left.count()));
+    }
+}
+
+bool errorShown = false;
+
+int LogProtocolError(Display* d, XErrorEvent* error) {
+    if (errorShown) return 0;
+    errorShown = true;
+    char text[160] = "";
+    XGetErrorText(d, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X protocol error ignored: %s (request %d, resource 0x%lx); further ones are not shown.\n",
+                 text, int(error->request_code), static_cast<unsigned long>(error->resourceid));
+    return 0;
+}
+
+}  // namespace
+
+bool Active() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+void SurviveProtocolErrors() {
+    if (Active()) XSetErrorHandler(LogProtocolError);
+}
+
+FrameExtents Extents(SDL_Window* window) {
+    FrameExtents e;
+    Native n = NativeOf(window);
+    if (!n.display) return e;
+    if (ReadExtents(n.display, n.window, e)) return e;
+    if (IsMapped(window) || !ManagerTellsExtents(n.display)) return e;
+    RequestExtents(n.display, n.window);
+    ReadExtents(n.display, n.window, e);
+    return e;
+}
+
+bool IsMapped(SDL_Window* window) {
+    Native n = NativeOf(window);
+    XWindowAttributes attributes;
+    return n.display && XGetWindowAttributes(n.display, n.window, &attributes) && attributes.map_state != IsUnmapped;
+}
+
+void PlaceUnmapped(SDL_Window* window, int x, int y) {
+    Native n = NativeOf(window);
+    if (!n.display) return;
+    FrameExtents e = Extents(window);
+    XMoveWindow(n.display, n.window, x - e.left, y - e.top);
+    // The position in the size hints is what some window managers read at mapping time.
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    XGetWMNormalHints(n.display, n.window, hints, &supplied);
+    hints->flags |= USPosition;
+    hints->x = x - e.left;
+    hints->y = y - e.top;
+    XSetWMNormalHints(n.display, n.window, hints);
+    XFree(hints);
+    XFlush(n.display);
+}
+
+bool ClientOrigin(SDL_Window* window, int& x, int& y) {
+    Native n = NativeOf(window);
+    Window child = 0;
+    return n.display && XTranslateCoordinates(n.display, n.window, DefaultRootWindow(n.display), 0, 0, &x, &y, &child);
+}
+
+void SetOwner(SDL_Window* window, SDL_Window* owner) {
+    Native n = NativeOf(window);
+    if (!n.display) return;
+    if (Native o = NativeOf(owner); o.display) XSetTransientForHint(n.display, n.window, o.window);
+    else XDeleteProperty(n.display, n.window, XA_WM_TRANSIENT_FOR);
+    XFlush(n.display);
+}
+
+void SetDecorations(SDL_Window* window, const Decorations& d) {
+    Native n = NativeOf(window);
+    if (!n.display) return;
+    constexpr long kFunctions = 1, kDecorations = 2;
+    constexpr long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+    constexpr long kDecBorder = 2, kDecResize = 4, kDecTitle = 8, kDecMenu = 16, kDecMinimize = 32, kDecMaximize = 64;
+    long functions = kFuncMove | (d.resize ? kFuncResize : 0) | (d.minimize ? kFuncMinimize : 0) |
+                     (d.maximize ? kFuncMaximize : 0) | (d.close ? kFuncClose : 0);
+    long decorations = !d.title ? 0
+                                : kDecBorder | kDecTitle | (d.close ? kDecMenu : 0) | (d.resize ? kDecResize : 0) |
+                                      (d.minimize ? kDecMinimize : 0) | (d.maximize ? kDecMaximize : 0);
+    long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    Atom motif = AtomOf(n.display, "_MOTIF_WM_HINTS");
+    XChangeProperty(n.display, n.window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+    XFlush(n.display);
+}
+
+void Raise(SDL_Window* window) {
+    Native n = NativeOf(window);
+    if (!n.display) return;
+    XRaiseWindow(n.display, n.window);
+    XFlush(n.display);
+}
+
+unsigned long DestroyedWindow(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    return x.type == DestroyNotify ? x.xdestroywindow.window : 0;
+}
+
+unsigned long NativeWindow(SDL_Window* window) { return NativeOf(window).window; }
+
+void PrepareForGoneWindow(SDL_Window* window) {
+    Native n = NativeOf(window);
+    if (!n.display) return;
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = n.display;
+    unmapped.xunmap.event = n.window;
+    unmapped.xunmap.window = n.window;
+    XPutBackEvent(n.display, &unmapped);
+}
+
+}  // namespace x11

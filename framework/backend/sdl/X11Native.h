@@ -1,0 +1,54 @@
+// What SDL leaves out of real windows on X, done with Xlib on the native window: frame extents,
+// owners, window types, window-manager hints, protocol errors. Kept apart from the framework's
+// headers, whose names the X headers' macros would clash with.
+#pragma once
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace x11 {
+
+// True when SDL runs on X; every other call does nothing otherwise.
+bool Active();
+
+// Protocol errors (a window closed under the program's feet) are logged once and survived.
+void SurviveProtocolErrors();
+
+struct FrameExtents {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The frame the window manager puts around the window: asked for before the window is first
+// mapped, read back from _NET_FRAME_EXTENTS. All zero without a window manager.
+FrameExtents Extents(SDL_Window* window);
+
+// Moves a window that is not mapped so that, once mapped, its client area is at (x, y): the window
+// manager puts the frame where the unmapped window is.
+void PlaceUnmapped(SDL_Window* window, int x, int y);
+bool IsMapped(SDL_Window* window);
+
+// Where the client area is on the screen, as the X server says.
+bool ClientOrigin(SDL_Window* window, int& x, int& y);
+
+// The window that owns a dialog: the window manager keeps it above its owner (WM_TRANSIENT_FOR).
+// nullptr removes the tie.
+void SetOwner(SDL_Window* window, SDL_Window* owner);
+
+// The buttons and functions the window manager offers (_MOTIF_WM_HINTS).
+struct Decorations {
+    bool title = true, close = true, minimize = true, maximize = true, resize = true;
+    bool operator==(const Decorations&) const = default;
+};
+void SetDecorations(SDL_Window* window, const Decorations& decorations);
+
+// Puts an unmanaged popup window above every other window of the display.
+void Raise(SDL_Window* window);
+
+// The X window an event reports destroyed by another client (xkill, `xdotool windowclose`), else 0.
+unsigned long DestroyedWindow(const SDL_Event& event);
+unsigned long NativeWindow(SDL_Window* window);
+// Before SDL lets go of a window another client destroyed: SDL hides a window it thinks shown and
+// waits for the server to report it unmapped, which for a window that is gone never comes.
+void PrepareForGoneWindow(SDL_Window* window);
+
+}  // namespace x11
