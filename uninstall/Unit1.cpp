@@ -141,6 +141,8 @@ void TForm1::RemoveHelp(TRegistry& pack) {
     if (!pack.ValueExists("help") || !ReadFlag(pack, "help")) return;
     for (const char* name : HelpConfigFiles)
         if (FileExists(help + name)) {
+            // A run killed while it rewrote the file left its temporary copy beside it.
+            RemoveLeftoverTemporaries(HostPath(help + name));
             FaultStep(name);
             RemoveMarkedLines(help + name);
         }

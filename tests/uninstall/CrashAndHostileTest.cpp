@@ -153,4 +153,81 @@ TEST_F(CrashTest, SetupKilledAtRandomMomentsIsTakenBackByTheNextRun) {
     }
 }
 
+// Folders and values an attacker would choose. Sentinel files beside, above and outside the prefix,
+// and the prefix itself but for the pack, are the same after every case.
+TEST_F(CrashTest, HostileFoldersAndValuesChangeNothingOutsideThePack) {
+    String host = Root() + "/host";
+    fs::create_directories((host + "/KA").c_str());
+    String above = Root() + "/../" + fs::path(Root().c_str()).filename().string() + "-above.txt";
+    const std::vector<String> sentinelFiles{Root() + "/beside.txt", host + "/KA/keep.txt", host + "/tarnix.hlp",
+                                            host + "/tarnix.cnt", host + "/delphi4.cfg", above};
+    for (const String& sentinel : sentinelFiles) WriteFile(sentinel, ":LINK TarNix.hlp\r\nkept\r\n");
+    struct TRemove {
+        String File;
+        ~TRemove() { unlink(File.c_str()); }
+    } removeAbove{above};
+    fs::create_directory_symlink(host.c_str(), (HostPath("C:\\Program Files") + "/hostlink").c_str());
+    Put("C:\\Program Files\\Other\\other.exe", "another program's");
+    // The host folder's whole tree, and every sentinel with its contents.
+    auto sentinels = [&] {
+        String all;
+        for (const auto& entry : fs::recursive_directory_iterator(host.c_str())) all += entry.path().string() + "\n";
+        for (const String& file : sentinelFiles) all += file + "=" + ReadFile(file) + "\n";
+        return all;
+    };
+    String outside = sentinels(), before = State();
+
+    // Folders the setup refuses before it writes anything.
+    for (const String& dir : {"Z:" + StringReplaceAll(host, "/", "\\") + "\\KA", String("C:\\Program Files\\hostlink\\KA"),
+                              String("C:\\Program Files\\KA:Pack"), String("C:\\Program Files\\KA|Pack")}) {
+        SCOPED_TRACE(dir);
+        EXPECT_EQ(Run(SetupArgs(dir)), 2);
+        EXPECT_EQ(State(), before);
+    }
+    // ".." is folded before it is used and stored: the uninstaller removes what the setup wrote.
+    ASSERT_EQ(Run(SetupArgs("C:\\Program Files\\Other\\..\\KA Pack")), 0);
+    TRegistry pack;
+    ASSERT_TRUE(pack.OpenKeyReadOnly("Software\\TarNix\\KAPack"));
+    EXPECT_EQ(pack.ReadString("dir"), "C:\\Program Files\\KA Pack\\");
+    ASSERT_EQ(Uninstall(), 0);
+    EXPECT_EQ(State(), before);
+
+    // Twice, then once removed: the second manifest names what the first run created.
+    ASSERT_EQ(Setup(), 0);
+    ASSERT_EQ(Setup(), 0);
+    ASSERT_EQ(Uninstall(), 0);
+    EXPECT_EQ(State(), before);
+
+    // Only the demonstration: its uninstaller is there and removes it.
+    ASSERT_EQ(Run({SETUP, "--unattended", "--prefix", PrefixDir(), "--components", "demo", "--icons", "no"}), 0);
+    ASSERT_EQ(Run({HostPath("C:\\Program Files\\KA Pack\\uninstall.exe"), "--unattended", "--prefix", PrefixDir()}), 0);
+    EXPECT_EQ(State(), before);
+
+    // Values of the pack's key that point out of the prefix, or at another program without a manifest:
+    // refused, reported, and the uninstaller ends with an error status.
+    const struct {
+        String Dir, Help;
+    } values[] = {
+        {"Z:" + StringReplaceAll(host, "/", "\\") + "\\KA\\", "C:\\Program Files\\Borland\\Delphi4\\Help\\"},
+        {"C:\\Program Files\\KA Pack\\", "Z:" + StringReplaceAll(host, "/", "\\") + "\\"},
+        {"C:\\Program Files\\hostlink\\KA\\", ""},
+        {"C:\\Program Files\\Other\\", ""},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.Dir + " " + v.Help);
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\TarNix\\KAPack", true));
+        reg.WriteString("dir", v.Dir);
+        reg.WriteString("dirhelp", v.Help);
+        reg.WriteInteger("help", 1);
+        reg.WriteInteger("icons", 0);
+        reg.CloseKey();
+        fs::remove((Root() + "/run.out").c_str());
+        EXPECT_EQ(Run({UNINSTALL, "--unattended", "--prefix", PrefixDir()}), 1);
+        EXPECT_NE(ReadFile(Root() + "/run.out").find("refused"), String::npos) << ReadFile(Root() + "/run.out");
+        EXPECT_EQ(sentinels(), outside);
+        EXPECT_TRUE(Exists("C:\\Program Files\\Other\\other.exe"));
+    }
+}
+
 }  // namespace
