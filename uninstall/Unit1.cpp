@@ -214,6 +214,13 @@ void TForm1::RemoveWithoutManifest(const String& dir) {
 void TForm1::KAUnInstaller1FinishClick(TObject*) {
     FProblems.clear();
     FRemoved = 0;
+    // Without the whole registry the pack's own values cannot be told apart: nothing is touched.
+    if (String damage = RegHiveDamage(); !damage.empty()) {
+        Refuse("the registry cannot be read whole (" + damage + "); kaprefix repair rebuilds a damaged hive");
+        for (const String& problem : FProblems) std::fprintf(stderr, "uninstall: refused: %s\n", problem.c_str());
+        KAUnInstaller1->Terminate();
+        return;
+    }
     TUninstallJournal journal;
     if (journal.Resume()) std::printf("uninstall: finishing an uninstall that did not finish\n");
     TRegistry pack;
