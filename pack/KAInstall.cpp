@@ -16,6 +16,7 @@
 #include "core/TypInfo.h"
 #include "graphics/Raster.h"
 #include "graphics/Shapes.h"
+#include "platform/Containment.h"
 #include "platform/FileSys.h"
 #include "platform/Registry.h"
 #include "platform/WinApi.h"
@@ -534,13 +535,34 @@ bool TKASelectDir::AcceptableDestination(const String& folder) {
     // A full path with its drive: a relative one would land wherever the program happens to stand.
     bool full = folder.size() >= 3 && std::isalpha(uint8_t(folder[0])) && folder[1] == ':' &&
                 (folder[2] == '\\' || folder[2] == '/');
-    return full && !IsProtectedFolder(ExpandWindowsPath(folder));
+    if (!full) return false;
+    // Each name must be one a file can have: "KA:Pack" is no folder name, whatever a split would make of it.
+    String part;
+    for (size_t i = 3; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '\\' && folder[i] != '/') {
+            part += folder[i];
+            continue;
+        }
+        if (!part.empty() && part != "." && part != ".." && !ValidFileName(part)) return false;
+        part.clear();
+    }
+    // Only the prefix's own drives take an installation, reached through no link that leads out of them.
+    String expanded = ExpandWindowsPath(folder);
+    return !IsProtectedFolder(expanded) && InsidePrefixDrives(expanded);
+}
+
+String TKASelectDir::FoldedDestination(const String& folder) {
+    String folded = ExpandWindowsPath(folder);
+    // The drive letter as it was typed: only the folders change.
+    if (folded.size() >= 2 && folder.size() >= 2 && folder[1] == ':') folded[0] = folder[0];
+    return folded;
 }
 
 void TKASelectDir::NextClick(TObject* Sender) {
     String folder = BoxDirectory();
     if (!AcceptableDestination(folder)) return MessageBeep(0);
-    FDirectory = folder;
+    // Stored as used: the uninstaller reads back the very folder the files went to.
+    FDirectory = FoldedDestination(folder);
     TKAPage::NextClick(Sender);
 }
 

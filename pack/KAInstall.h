@@ -384,6 +384,8 @@ public:
     void PreviousClick(TObject* Sender) override;
     // Whether the installation may go into folder.
     static bool AcceptableDestination(const String& folder);
+    // An acceptable folder with "." and ".." folded away and no final '\', as it is used and stored.
+    static String FoldedDestination(const String& folder);
 
 protected:
     TKAPageForm* CreatePageForm() override;

@@ -6,6 +6,8 @@
 #include "KAInstall.h"
 #include "core/Resources.h"
 #include "core/TypInfo.h"
+#include "platform/Containment.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileSys.h"
 
 namespace fs = std::filesystem;
@@ -154,7 +156,8 @@ void TKAUnInstaller::RemoveUninstall(const String& name) { DeleteUninstallEntry(
 // ---- the deletions ---------------------------------------------------------------------------
 
 bool TKAUnInstaller::DeletableFolder(const String& folder) {
-    return IsAbsoluteWindowsPath(folder) && !HasDotPart(folder) && !LinkOnTheWay(folder) && !IsProtectedFolder(folder);
+    return IsAbsoluteWindowsPath(folder) && !HasDotPart(folder) && !LinkOnTheWay(folder) && !IsProtectedFolder(folder) &&
+           InsidePrefixDrives(folder, false);
 }
 
 bool TKAUnInstaller::LinkFreePath(const String& path) {
@@ -181,7 +184,13 @@ bool TKAUnInstaller::DeleteOne(const String& path, const String& folderLabel, bo
     std::shared_ptr<bool> alive = FAlive;
     if (FOnDeleteFile) FOnDeleteFile(this, path);
     if (!*alive) return false;
+    // Only what lies in the prefix's drives is ever deleted; a Z: name or a link's way out is refused.
+    if (!InsidePrefixDrives(path, false)) {
+        if (FOnDeleteFailed) FOnDeleteFailed(this, path);
+        return *alive;
+    }
     try {
+        FaultStep(path.c_str());
         if (labelsFirst) {
             FPathLabel = folderLabel;
             FFileLabel = path;

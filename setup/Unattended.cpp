@@ -85,15 +85,15 @@ int RunUnattended(TForm2* form, const TUnattendedOptions& o) {
         return 1;
     }
     if (!TKASelectDir::AcceptableDestination(o.Directory)) {
-        SetupError("The folder \"" + o.Directory + "\" cannot take the installation: give a full path that is not a "
-                   "system folder");
+        SetupError("The folder \"" + o.Directory + "\" cannot take the installation: give a full path inside the prefix's "
+                   "drives, of names a file can have, that is not a system folder");
         return 2;
     }
     if (!TKASelectGroup::AcceptableGroup(o.Group)) {
         SetupError("The group \"" + o.Group + "\" does not name a folder below the Programs folder");
         return 2;
     }
-    form->KASelectDir1->SetDirectory(o.Directory);
+    form->KASelectDir1->SetDirectory(TKASelectDir::FoldedDestination(o.Directory));
     form->KASelectGroup1->SetGroup(o.Group);
     form->KASelectGroup1->SetDirectory(form->KADirectories1->Programs() + "\\" + o.Group);
     form->KAInstallType1->SetItemIndex(o.InstallType);

@@ -13,6 +13,11 @@ const char* const UpdateSite = "https://updates.example.com/ide";
 }  // namespace
 
 String PrerequisiteError() {
+    // A hive that does not read whole may well hold the IDE: saying it is missing would be wrong, and
+    // nothing could be registered in it anyway.
+    if (String damage = RegHiveDamage(); !damage.empty())
+        return "ERROR : The registry cannot be read whole (" + damage + "), so nothing was installed; kaprefix "
+               "repair rebuilds a damaged hive from what reads of it";
     TRegistry reg;
     reg.SetRootKey(HKEY_CURRENT_USER);
     reg.OpenKey("Software\\Borland\\Delphi", true);

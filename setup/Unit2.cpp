@@ -1,9 +1,12 @@
 // Unit2.
 #include "Unit2.h"
+#include <unistd.h>
 #include <chrono>
 #include "SetupLog.h"
 #include "core/Resources.h"
 #include "core/SysUtils.h"
+#include "platform/Containment.h"
+#include "platform/FaultInjection.h"
 #include "platform/Library.h"
 #include "platform/FileSys.h"
 #include "platform/Process.h"
@@ -20,8 +23,10 @@ String HelpDir;
 namespace {
 
 const char* const PackKey = "Software\\TarNix\\KAPack";
-const char* const IdeUserKey = "Software\\Borland\\Delphi\\4.0";
+const char* const IdeKnownPackagesKey = "Software\\Borland\\Delphi\\4.0\\Known Packages";
+const char* const IdeLibraryKey = "Software\\Borland\\Delphi\\4.0\\Library";
 const char* const UninstallName = "TarNix Component Package 1.0";
+const char* const PackParentKey = "Software\\TarNix";
 const char* const ManualCompile =
     "You'll have to compile the package manually.\n\rJust open the TarNix.dpk with delphi and push the install button.";
 
@@ -107,14 +112,25 @@ String QuotedCommand(const String& program) {
     return program.find(' ') == String::npos ? program : "\"" + program + "\"";
 }
 
+void RecoverInterruptedRuns() {
+    if (RecoverInstallJournal(SetupJournalFile()))
+        SetupProgress("An installation that did not finish was found and taken back");
+    if (access(UninstallJournalFile().c_str(), F_OK) == 0)
+        throw Exception("An uninstall did not finish in this prefix: run the uninstaller again to finish it first");
+}
+
 // ---- TForm2 ----------------------------------------------------------------------------------
 
 TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {}
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // Archives installed and the program left before the finish step: they stay, as they are listed.
+    if (journal_.IsOpen()) journal_.Commit();
+}
 
 void TForm2::Loaded() {
     TForm::Loaded();
+    RecoverInterruptedRuns();
     // The components to choose from, in the order the installing handler tests them.
     TListItems* items = KACompoInstall1->Items();
     items->Clear();
@@ -183,6 +199,7 @@ void TForm2::FormClose(TObject*, TCloseAction& Action) {
 
 void TForm2::ZipMaster1Progress(TObject*, TProgressType ProgrType, String Filename, int64_t FileSize) {
     if (ProgrType == NewFile) {
+        FaultStep(Filename.c_str());
         KAInstallProgress1->SetCurrentMaximum(int(FileSize));
         KAInstallProgress1->SetCurrentProgress(0);
         KAInstallProgress1->SetCurrentFilename(Filename);
@@ -201,14 +218,20 @@ void TForm2::EnsureFolder(const String& dir) {
         throw Exception("The folder \"" + dir + "\" cannot be created; nothing was installed.");
 }
 
-void TForm2::InstallArchive(const String& resource, const String& dir) {
+void TForm2::InstallArchive(const String& resource, const String& dir, const std::vector<String>& only) {
     String temp = KADirectories1->SystemDirectory() + "\\" + resource + ".zip";
-    SetupProgress("Installing " + resource + " into " + dir);
+    SetupProgress("Installing " + (only.empty() ? resource : "the uninstaller") + " into " + dir);
     try {
+        journal_.WillReplace(temp);
         SaveResource(resource, temp);
         ZipMaster1->SetZipFilename(temp);
+        ZipMaster1->FSpecArgs()->Clear();
+        for (const String& mask : only) ZipMaster1->FSpecArgs()->Add(mask);
         for (int i = 0; i < ZipMaster1->Count(); ++i) {
             String name = StringReplaceAll(ZipMaster1->MemberName(i), "/", "\\");
+            bool wanted = only.empty();
+            for (const String& mask : only) wanted = wanted || MatchesMask(name, mask);
+            if (!wanted) continue;
             if (!name.empty() && name.back() == '\\') journal_.WillCreateFolder(dir + name);
             else journal_.WillWrite(dir + name);
         }
@@ -220,7 +243,7 @@ void TForm2::InstallArchive(const String& resource, const String& dir) {
     }
     DeleteFileA(temp.c_str());
     if (Tag() == 1) throw ESetupCancelled();
-    KAInstallProgress1->SetTotalProgress(KAInstallProgress1->TotalProgress() + 1);
+    if (only.empty()) KAInstallProgress1->SetTotalProgress(KAInstallProgress1->TotalProgress() + 1);
 }
 
 String TForm2::FindHelpDir() const {
@@ -235,6 +258,7 @@ String TForm2::FindHelpDir() const {
 bool TForm2::InstallArchives() {
     installing_ = true;
     failed_ = false;
+    installed_ = false;
     TKAPageForm* groupPage = KASelectGroup1->PageForm();
     if (groupPage) groupPage->SetEnabled(false);
     if (!Unattended()) KAInstallProgress1->Execute();
@@ -242,13 +266,18 @@ bool TForm2::InstallArchives() {
     bool ok = true;
     String library = KADirectories1->SystemDirectory() + "\\unzdll.dll";
     try {
+        InstallDir = IncludeTrailingBackslash(TKASelectDir::FoldedDestination(KASelectDir1->Directory()));
+        RequireInsidePrefix(InstallDir, "written");
+        if (!journal_.IsOpen()) journal_.Open(SetupJournalFile());
         if (!FileExists(library)) {
             wroteLibrary = true;
             library = KADirectories1->SystemDirectory() + "\\Unzdll.dll";
+            journal_.WillReplace(library);
             SaveResource("DLL", library);
         }
         if (!ZipMaster1->LoadUnzipLibrary()) throw ESetupReported("UNZDLL.DLL not found");
-        InstallDir = IncludeTrailingBackslash(KASelectDir1->Directory());
+        // A run over an earlier installation: the new manifest names what both created.
+        journal_.KeepManifestEntries(InstallDir + ManifestName);
         EnsureFolder(InstallDir);
         int checked = 0;
         for (int i = 0; i < 6; ++i) checked += ItemChecked(i) ? 1 : 0;
@@ -257,12 +286,14 @@ bool TForm2::InstallArchives() {
         HelpDir = "";
         if (ItemChecked(0) || ItemChecked(3)) {
             InstallArchive("PART1_4", InstallDir);
-            journal_.WillWriteValue(PackKey, "path");
+            journal_.WillWriteKey(HKEY_CURRENT_USER, PackParentKey);
             TRegistry reg;
             if (!reg.OpenKey(PackKey, true)) throw Exception(String("Cannot write the key ") + PackKey);
             reg.WriteString("path", InstallDir);
             KAFinishInstall1->SetCheckVisible2(true);
         } else {
+            // Every installation gets its uninstaller, so that the uninstall entry can always be used.
+            InstallArchive("PART1_4", InstallDir, {"Uninstall.exe", "lib\\*"});
             KAFinishInstall1->SetCheckVisible2(false);
         }
         if (ItemChecked(0)) InstallArchive("PART1", InstallDir);
@@ -289,7 +320,6 @@ bool TForm2::InstallArchives() {
     ZipMaster1->UnloadUnzipLibrary();
     if (wroteLibrary) DeleteFile(library);
     if (ok) {
-        journal_.Commit();
         if (!journal_.WriteManifest(InstallDir)) SetupError("Cannot write " + InstallDir + ManifestName);
         KAInstallProgress1->SetCurrentMaximum(100);
         KAInstallProgress1->SetCurrentProgress(0);
@@ -317,7 +347,9 @@ bool TForm2::CompilePackage() {
     }
     ShowFinishStatus(CompilingLine);
     TBusyCursor busy;
+    Record(InstallDir + "tarnix.bpl");
     TLaunch launch{compiler, {"dcc32", "TarNix.dpk"}, HostPath(InstallDir), 0 /* SW_HIDE */};
+    launch.EndsWithCaller = true;
     TProcessId process = StartProgram(launch);
     if (!process) return false;
     auto start = std::chrono::steady_clock::now();
@@ -352,6 +384,7 @@ void TForm2::AppendHelpLines() {
     for (const auto& [name, added] : files) {
         String file = HelpDir + name;
         if (!FileExists(file)) continue;
+        journal_.WillReplace(file);
         RewriteTextFile(file, [&added](std::vector<TFileLine>& lines) {
             // New lines end as the file's own first line does; a last line without an ending gets one.
             String ending = "\r\n";
@@ -397,11 +430,14 @@ void TForm2::ShowFinishStatus(const String& text) {
 
 bool TForm2::FinishInstall() {
     if (failed_ || !installed_) return false;
+    bool compiled = true;
     try {
         String include = InstallDir + "KADeclarations.inc";
         Record(include);
         WriteFileAtomically(include, DeclarationsText(KAInstallType1->ItemIndex(), RasLibraryPresent(),
                                                       ItemChecked(0), ItemChecked(3)));
+        for (const char* key : {PackParentKey, IdeKnownPackagesKey, IdeLibraryKey}) journal_.WillWriteKey(HKEY_CURRENT_USER, key);
+        journal_.WillWriteKey(HKEY_LOCAL_MACHINE, String(UninstallKey) + "\\" + UninstallName);
         TRegistry reg;
         if (!reg.OpenKey(PackKey, true)) throw Exception(String("Cannot write the key ") + PackKey);
         reg.WriteString("dirhelp", HelpDir);
@@ -415,7 +451,7 @@ bool TForm2::FinishInstall() {
             if (!KAFinishInstall1->Checked2()) {
                 SetupNote(ManualCompile);
             } else if (CompilePackage()) {
-                if (!reg.OpenKey(String(IdeUserKey) + "\\Known Packages", true)) throw Exception("Cannot write the IDE's keys");
+                if (!reg.OpenKey(IdeKnownPackagesKey, true)) throw Exception("Cannot write the IDE's keys");
                 reg.WriteString(InstallDir + "tarnix.bpl", "TarNix Components Collection 1.0");
                 reg.CloseKey();
                 ShowFinishStatus("Package compiled and registered");
@@ -423,8 +459,9 @@ bool TForm2::FinishInstall() {
                 // Only a package that exists is registered; the user learns how to make it.
                 ShowFinishStatus("The package could not be compiled");
                 SetupError(String("The package could not be compiled.\n\r") + ManualCompile);
+                compiled = false;
             }
-            if (!reg.OpenKey(String(IdeUserKey) + "\\Library", true)) throw Exception("Cannot write the IDE's keys");
+            if (!reg.OpenKey(IdeLibraryKey, true)) throw Exception("Cannot write the IDE's keys");
             String path = reg.ValueExists("Search Path") ? reg.ReadString("Search Path") + ";" + InstallDir : InstallDir;
             reg.WriteString("Search Path", path);
             reg.CloseKey();
@@ -432,12 +469,18 @@ bool TForm2::FinishInstall() {
         if (ItemChecked(1) && KAFinishInstall1->Checked3()) AppendHelpLines();
         if (KAFinishInstall1->Checked1()) CreateShortcuts();
         KAInstaller1->AddUninstall(UninstallName, QuotedCommand(InstallDir + "uninstall.exe"));
-        journal_.Commit();
         if (!journal_.WriteManifest(InstallDir)) throw Exception("Cannot write " + InstallDir + ManifestName);
-        SetupNote("Installation complete: " + KAInstaller1->ProgramName() + " is installed in " + InstallDir + ".");
+        journal_.Commit();
+        if (compiled)
+            SetupNote("Installation complete: " + KAInstaller1->ProgramName() + " is installed in " + InstallDir + ".");
+        else
+            SetupNote("Installed in " + InstallDir + ", but the package could not be compiled.");
         return true;
     } catch (const std::exception& e) {
         SetupError(String("The installation could not be finished: ") + e.what());
+        journal_.Rollback();
+        failed_ = true;
+        SetupProgress("The installation failed; nothing was installed");
         return false;
     }
 }

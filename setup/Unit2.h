@@ -3,7 +3,7 @@
 // and tie the installed pack into the IDE and the desktop at the end.
 #pragma once
 #include <memory>
-#include "Journal.h"
+#include "platform/InstallJournal.h"
 #include "KAInstall.h"
 #include "KALabels.h"
 #include "KAUtils.h"
@@ -62,7 +62,8 @@ public:
     int CompileTimeoutMs = 10 * 60 * 1000;
 
 private:
-    void InstallArchive(const String& resource, const String& dir);
+    // Installs the members of archive resource (those matching one of only, when given) into dir.
+    void InstallArchive(const String& resource, const String& dir, const std::vector<String>& only = {});
     String FindHelpDir() const;
     void EnsureFolder(const String& dir);
     bool CompilePackage();
@@ -79,6 +80,10 @@ private:
 };
 
 extern TForm2* Form2;
+
+// Takes back an installation that ended without finishing (a crash, kill -9) and says so. Raises
+// Exception when an uninstall ended without finishing: the uninstaller finishes it first.
+void RecoverInterruptedRuns();
 
 // Unit state, read by the finish step: the install folder (ending in "\") and the help folder ("" until
 // the help archive is installed).

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <map>
 #include "core/TypInfo.h"
+#include "platform/Containment.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileSys.h"
+#include "platform/InstallJournal.h"
 #include "platform/TextFile.h"
+#include "UninstallJournal.h"
 
 TForm1* Form1 = nullptr;
 
@@ -87,7 +91,11 @@ bool ReadSetupManifest(const String& fileName, TSetupManifest& manifest) {
     return true;
 }
 
-void TForm1::FormCreate(TObject*) {}
+void TForm1::FormCreate(TObject*) {
+    KAUnInstaller1->SetOnDeleteFailed([this](TObject*, const String& path) { Refuse("not deleted: " + path); });
+}
+
+void TForm1::Refuse(const String& what) { FProblems.push_back(what); }
 
 void TForm1::KAButton1Click(TObject*) {
     Hide();
@@ -121,13 +129,23 @@ void TForm1::RemoveHelp(TRegistry& pack) {
     // Without a folder the names would be taken in whatever folder the program happens to run in, and
     // through a link they would be another folder's files.
     if (!IsPlainAbsolutePath(help) || !TKAUnInstaller::LinkFreePath(help)) return;
+    if (!InsidePrefixDrives(help)) return Refuse("the help folder lies outside the prefix's drives, left alone: " + help);
     try {
-        for (const char* name : HelpFiles) DeleteFile(help + name);
+        for (const char* name : HelpFiles)
+            if (FileExists(help + name)) {
+                FaultStep(name);
+                if (DeleteFile(help + name)) ++FRemoved;
+            }
     } catch (const std::exception&) {
     }
     if (!pack.ValueExists("help") || !ReadFlag(pack, "help")) return;
     for (const char* name : HelpConfigFiles)
-        if (FileExists(help + name)) RemoveMarkedLines(help + name);
+        if (FileExists(help + name)) {
+            // A run killed while it rewrote the file left its temporary copy beside it.
+            RemoveLeftoverTemporaries(HostPath(help + name));
+            FaultStep(name);
+            RemoveMarkedLines(help + name);
+        }
 }
 
 bool TForm1::RemoveManifestEntries(const String& dir, const String& helpDir, const String& groupDir) {
@@ -164,6 +182,7 @@ bool TForm1::RemoveManifestEntries(const String& dir, const String& helpDir, con
             FProblems.push_back(String(ManifestName) + ": not the pack's, left alone: " + file);
     }
     KAUnInstaller1->DeleteFiles(&files);
+    for (int i = 0; i < files.Count(); ++i) FRemoved += FileExists(files[i]) ? 0 : 1;
 
     // Deepest first, and only those left empty: a folder the user put something into stays.
     std::vector<String> folders;
@@ -175,9 +194,13 @@ bool TForm1::RemoveManifestEntries(const String& dir, const String& helpDir, con
             FProblems.push_back(String(ManifestName) + ": not the pack's, left alone: " + folder);
     }
     std::stable_sort(folders.begin(), folders.end(), [](const String& a, const String& b) { return Depth(a) > Depth(b); });
-    for (const String& folder : folders) RemoveDir(folder);
+    for (const String& folder : folders) {
+        FaultStep(folder.c_str());
+        FRemoved += RemoveDir(folder) ? 1 : 0;
+    }
 
     if (deletableFolder(dir)) {
+        FaultStep(manifestFile.c_str());
         DeleteFile(manifestFile);
         RemoveDir(dir);
     }
@@ -185,6 +208,11 @@ bool TForm1::RemoveManifestEntries(const String& dir, const String& helpDir, con
 }
 
 String TForm1::RemovedText(const std::vector<String>& folders) const {
+    if (!FProblems.empty()) {
+        String refused = KAUnInstaller1->ProgramLabel() + " was not removed whole. Refused:";
+        for (const String& problem : FProblems) refused += "\r\n" + problem;
+        return refused;
+    }
     String text = KAUnInstaller1->ProgramLabel() + " has been removed.";
     String left;
     for (const String& folder : folders)
@@ -193,19 +221,34 @@ String TForm1::RemovedText(const std::vector<String>& folders) const {
     return text + " Left in place, as they hold what is not the pack's:" + left;
 }
 
+void TForm1::RemoveWithoutManifest(const String& dir) {
+    Refuse("no manifest in the installation folder, so nothing in it is known to be the pack's: " + dir);
+}
+
 void TForm1::KAUnInstaller1FinishClick(TObject*) {
     FProblems.clear();
+    FRemoved = 0;
+    // Without the whole registry the pack's own values cannot be told apart: nothing is touched.
+    if (String damage = RegHiveDamage(); !damage.empty()) {
+        Refuse("the registry cannot be read whole (" + damage + "); kaprefix repair rebuilds a damaged hive");
+        for (const String& problem : FProblems) std::fprintf(stderr, "uninstall: refused: %s\n", problem.c_str());
+        KAUnInstaller1->Terminate();
+        return;
+    }
+    TUninstallJournal journal;
+    if (journal.Resume()) std::printf("uninstall: finishing an uninstall that did not finish\n");
     TRegistry pack;
     pack.OpenKey(PackKey, true);
+    String dir = pack.ValueExists("dir") ? pack.ReadString("dir") : String();
+    if (!journal.Resumed()) journal.Begin(dir);
     if (pack.ValueExists("dirhelp")) RemoveHelp(pack);
 
-    String dir = pack.ValueExists("dir") ? pack.ReadString("dir") : String();
     String group = pack.GetDataType("group") == rdString ? GroupFolder(pack) : String();
     bool fromManifest = false;
     if (pack.ValueExists("dir")) {
         String help = pack.ValueExists("dirhelp") ? pack.ReadString("dirhelp") : String();
-        fromManifest = RemoveManifestEntries(dir, help, group);
-        if (!fromManifest) KAUnInstaller1->DeleteDirectory(dir, true);
+        if (!InsidePrefixDrives(dir)) Refuse("the installation folder lies outside the prefix's drives, left alone: " + dir);
+        else if (!(fromManifest = RemoveManifestEntries(dir, help, group))) RemoveWithoutManifest(dir);
     }
     // The manifest lists the shortcuts the setup made; without one the group goes as the setup made
     // it: its files, then the folder.
@@ -214,6 +257,7 @@ void TForm1::KAUnInstaller1FinishClick(TObject*) {
 
     TStringList names;
     pack.GetValueNames(&names);
+    FaultStep("registry");
     for (int i = 0; i < names.Count(); ++i) pack.DeleteValue(names[i]);
     pack.CloseKey();
     pack.OpenKey(PackParentKey, true);
@@ -235,8 +279,10 @@ void TForm1::KAUnInstaller1FinishClick(TObject*) {
         pack.CloseKey();
     }
 
+    FaultStep("registry");
     KAUnInstaller1->RemoveUninstall(UninstallEntryName);
-    for (const String& problem : FProblems) std::fprintf(stderr, "uninstall: %s\n", problem.c_str());
+    journal.Finish();
+    for (const String& problem : FProblems) std::fprintf(stderr, "uninstall: refused: %s\n", problem.c_str());
     KAUnInstaller1->SetText(RemovedText({dir, group}));
     KAUnInstaller1->Terminate();
 }

@@ -4,6 +4,7 @@
 #include "KAInstall.h"
 #include "KAStandard.h"
 #include "KAUtils.h"
+#include "platform/InstallJournal.h"
 #include "platform/Registry.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
@@ -14,8 +15,6 @@ inline constexpr const char* PackParentKey = "Software\\TarNix";
 inline constexpr const char* KnownPackagesKey = "Software\\Borland\\Delphi\\4.0\\Known Packages";
 inline constexpr const char* PackageDescription = "TarNix Components Collection 1.0";
 inline constexpr const char* UninstallEntryName = "TarNix Component Package 1.0";
-inline constexpr const char* ManifestName = "Setup.manifest";
-inline constexpr const char* ManifestVersionLine = "KA Pack setup manifest 1";
 
 // What the setup's manifest lists: the files it wrote and the folders it created.
 struct TSetupManifest {
@@ -47,6 +46,8 @@ public:
     // What the last run could not take at its word: manifest lines that did not parse and entries
     // that lie outside the pack's folders.
     const std::vector<String>& Problems() const { return FProblems; }
+    // How many files and folders the last run removed.
+    int Removed() const { return FRemoved; }
 
 private:
     void RemoveHelp(TRegistry& pack);
@@ -58,9 +59,13 @@ private:
     String GroupFolder(TRegistry& pack);
     // The page's text once the work is done: the pack is gone, and which of folders stay.
     String RemovedText(const std::vector<String>& folders) const;
+    // Without a manifest nothing in the folder is known to be the pack's: it is refused, not guessed at.
+    void RemoveWithoutManifest(const String& dir);
+    void Refuse(const String& what);
 
     std::set<String> FRaised;
     std::vector<String> FProblems;
+    int FRemoved = 0;
 };
 
 extern TForm1* Form1;

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
             Form1->KAButton1Click(Form1->KAButton1);
             Form1->KAUnInstaller1->FinishClick(Form1->KAUnInstaller1->PageForm()->KAButton2);
             if (!Application->ScreenshotFile().empty()) Application->SaveScreenshot(Application->ScreenshotFile());
-            return 0;
+            std::printf("uninstall: removed %d files and folders\n", Form1->Removed());
+            return Form1->Problems().empty() ? 0 : 1;
         }
         Application->Run();
         return 0;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <map>
 #include "core/SysUtils.h"
 #include "core/WinDefs.h"
 #include "platform/Library.h"
@@ -236,6 +237,48 @@ pid_t Spawn(const TLaunch& launch) {
     return error == 0 ? pid : 0;
 }
 
+// Programs that end with their caller: each has a watchdog process that waits on a pipe only the caller
+// writes to, and ends the program's whole group when that pipe closes, which the kernel does however
+// the caller ends (kill -9 included). Program id -> (the pipe's write end, the watchdog's id).
+std::map<pid_t, std::pair<int, pid_t>>& Watchdogs() {
+    static std::map<pid_t, std::pair<int, pid_t>> watchdogs;
+    return watchdogs;
+}
+
+void Watch(pid_t program) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_t dog = fork();
+    if (dog == 0) {
+        // Only async-signal-safe calls here: this is a copy of a possibly threaded process.
+        close(fds[1]);
+        for (const auto& [other, watch] : Watchdogs()) close(watch.first);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &ignore, nullptr);
+        char c;
+        while (read(fds[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        kill(-program, SIGKILL);
+        _exit(0);
+    }
+    close(fds[0]);
+    if (dog < 0) close(fds[1]);
+    else Watchdogs()[program] = {fds[1], dog};
+}
+
+// The program ended or was ended: its watchdog ends what is left of its group and goes.
+void Unwatch(pid_t program) {
+    auto it = Watchdogs().find(program);
+    if (it == Watchdogs().end()) return;
+    auto [fd, dog] = it->second;
+    Watchdogs().erase(it);
+    close(fd);
+    int status = 0;
+    while (waitpid(dog, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
@@ -250,7 +293,11 @@ bool Launch(const TLaunch& launch) {
     return pid != 0;
 }
 
-TProcessId StartProgram(const TLaunch& launch) { return Spawn(launch); }
+TProcessId StartProgram(const TLaunch& launch) {
+    pid_t pid = Spawn(launch);
+    if (pid && launch.EndsWithCaller) Watch(pid);
+    return pid;
+}
 
 TWaitResult WaitForProgram(TProcessId process, int timeoutMs, int& exitCode) {
     if (process <= 0) return TWaitResult::Failed;
@@ -262,6 +309,7 @@ TWaitResult WaitForProgram(TProcessId process, int timeoutMs, int& exitCode) {
         pid_t r = waitpid(process, &status, WNOHANG);
         if (r == process) {
             if (pidfd >= 0) close(pidfd);
+            Unwatch(process);
             exitCode = ExitStatus(status);
             return TWaitResult::Exited;
         }
@@ -294,4 +342,5 @@ void TerminateProgram(TProcessId process) {
     int status = 0;
     while (waitpid(process, &status, 0) < 0 && errno == EINTR) {
     }
+    Unwatch(process);
 }

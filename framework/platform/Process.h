@@ -31,6 +31,9 @@ struct TLaunch {
     std::vector<String> Arguments;
     String Directory;
     int ShowCmd = 1;
+    // Only for StartProgram: the program and everything it starts end when the caller ends, even by
+    // kill -9, as a child the caller's work depends on should.
+    bool EndsWithCaller = false;
 };
 
 // Starts the program detached (its own session, not waited for) with posix_spawn: never a shell. A

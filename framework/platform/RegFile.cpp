@@ -200,10 +200,12 @@ public:
         while (next_ < lines_.size() && IsBlankFrom(lines_[next_], 0)) ++next_;
         String header = next_ < lines_.size() ? Trim(lines_[next_++]) : String();
         unicode_ = header == "Windows Registry Editor Version 5.00";
-        if (!unicode_ && header != "REGEDIT4")
+        if (!unicode_ && header != "REGEDIT4") {
             Fail("not a registry file: the first line is neither REGEDIT4 nor a version 5.00 header");
-        else
-            while (next_ < lines_.size()) ParseLine();
+            // What follows is still read, so that a repair keeps every key below a damaged first line.
+            if (!header.empty() && header[0] == '[') --next_;
+        }
+        while (next_ < lines_.size()) ParseLine();
         return std::move(doc_);
     }
 

@@ -79,6 +79,8 @@ LONG TRegHive::Save() {
 LONG TRegHive::Modify(const std::function<LONG(TRegNode&)>& change) {
     TLockFile lock(SiblingFile(file_, ".lock"));
     if (!lock.Held()) return WriteError(errno);
+    // Every writer makes its temporary file under the lock: one found now is a killed writer's.
+    RemoveLeftoverTemporaries(file_);
     Refresh();
     // Saving over a file that could not be read, or not read whole, would lose what it holds.
     LONG result = unreadable_ ? LONG(ERROR_ACCESS_DENIED) : !damage_.empty() ? LONG(ERROR_BADDB) : change(tree_);

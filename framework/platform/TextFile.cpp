@@ -1,16 +1,16 @@
 // Text files as lines with their own endings; atomic replacement through a temporary file and rename.
 #include "platform/TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include "core/SysUtils.h"
+#include "platform/FaultInjection.h"
 #include "platform/Prefix.h"
 
-namespace {
-
-String ReadAll(const String& path, bool& ok) {
+String ReadHostFile(const String& path, bool& ok) {
     String text;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ok = fd >= 0;
@@ -26,6 +26,8 @@ String ReadAll(const String& path, bool& ok) {
     close(fd);
     return text;
 }
+
+namespace {
 
 bool WriteAll(int fd, const String& text) {
     size_t done = 0;
@@ -66,7 +68,7 @@ String JoinTextLines(const std::vector<TFileLine>& lines) {
 
 std::vector<TFileLine> ReadTextLines(const String& fileName) {
     bool ok = false;
-    String text = ReadAll(HostPath(fileName), ok);
+    String text = ReadHostFile(HostPath(fileName), ok);
     if (!ok) throw EFOpenError(Format(ResStr::FOpenError, {fileName}));
     return SplitTextLines(text);
 }
@@ -84,10 +86,24 @@ int ReplaceHostFile(const String& path, const String& text) {
     bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && written) written = false, error = errno;
+    if (written) FaultStep(path.c_str());
     if (written && rename(temp.c_str(), path.c_str()) == 0) return 0;
     if (written) error = errno;
     unlink(temp.c_str());
     return error ? error : EIO;
+}
+
+void RemoveLeftoverTemporaries(const String& path) {
+    size_t slash = path.rfind('/');
+    String folder = slash == String::npos ? String("./") : path.substr(0, slash + 1);
+    String start = "." + (slash == String::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        String name = entry->d_name;
+        if (name.size() == start.size() + 6 && name.compare(0, start.size(), start) == 0) unlink((folder + name).c_str());
+    }
+    closedir(dir);
 }
 
 void WriteFileAtomically(const String& fileName, const String& text) {

@@ -15,6 +15,8 @@ struct TFileLine {
 std::vector<TFileLine> SplitTextLines(const String& text);
 String JoinTextLines(const std::vector<TFileLine>& lines);
 
+// The whole of a host file; ok tells whether it was read to its end.
+String ReadHostFile(const String& hostPath, bool& ok);
 // Reads a file (a Windows or host path) as lines; raises EFOpenError when it cannot be read.
 std::vector<TFileLine> ReadTextLines(const String& fileName);
 // Replaces a file's contents so that a reader, a crash or a full disk never sees a torn file: the
@@ -24,6 +26,9 @@ std::vector<TFileLine> ReadTextLines(const String& fileName);
 void WriteFileAtomically(const String& fileName, const String& text);
 // The same for a host path, answering 0 or the errno of what failed instead of raising.
 int ReplaceHostFile(const String& hostPath, const String& text);
+// Deletes the temporary files a replacement of hostPath left when its process was killed before the
+// rename. Only safe while no other process can be replacing that file.
+void RemoveLeftoverTemporaries(const String& hostPath);
 void WriteTextLines(const String& fileName, const std::vector<TFileLine>& lines);
 // Reads the file, lets edit change its lines, and writes it back atomically when edit returns true.
 bool RewriteTextFile(const String& fileName, const std::function<bool(std::vector<TFileLine>& lines)>& edit);

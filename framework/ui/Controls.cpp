@@ -66,12 +66,12 @@ TControl::~TControl() {
 
 namespace {
 
-// Window coordinates are 16-bit numbers on the window system: a position or size beyond them (a form file
-// can say anything) is cut to them, so sums of positions and sizes never overflow. A form, a window of its
-// own, is held to a few screens' worth, as the window system holds windows to what fits its screens.
-void LimitBounds(const TControl* control, int& left, int& top, int& width, int& height) {
-    constexpr int maxCoordinate = 32767, maxFormSide = 8192;
-    int maxSide = !control->Parent() && dynamic_cast<const TCustomForm*>(control) ? maxFormSide : maxCoordinate;
+// Window coordinates are 16-bit numbers on the window system: a position beyond them (a form file can say
+// anything) is cut to them, so sums of positions and sizes never overflow. Every control, a form as any
+// other, is held to a few screens' worth, as the window system holds windows to what fits its screens:
+// a control that paints through a buffer of its size never asks for gigabytes.
+void LimitBounds(int& left, int& top, int& width, int& height) {
+    constexpr int maxCoordinate = 32767, maxSide = 8192;
     left = std::clamp(left, -maxCoordinate, maxCoordinate);
     top = std::clamp(top, -maxCoordinate, maxCoordinate);
     width = std::clamp(width, 0, maxSide);
@@ -82,7 +82,7 @@ void LimitBounds(const TControl* control, int& left, int& top, int& width, int& 
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     constraints_->Constrain(width, height);
-    LimitBounds(this, left, top, width, height);
+    LimitBounds(left, top, width, height);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     bool resized = width != width_ || height != height_;
     Invalidate();
@@ -785,7 +785,7 @@ void TWinControl::SetBorderWidth(int v) {
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
     constraints_->Constrain(width, height);
-    LimitBounds(this, left, top, width, height);
+    LimitBounds(left, top, width, height);
     bool moved = left != left_ || top != top_;
     bool resized = width != width_ || height != height_;
     if (!moved && !resized) return;

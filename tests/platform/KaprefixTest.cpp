@@ -1,5 +1,6 @@
 // The prefix tool run as a user runs it, on the test's prefix.
 #include "PlatformFixture.h"
+#include "platform/FaultInjection.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -75,4 +76,28 @@ TEST_F(PlatformTest, KaprefixRefusesWhatItCannotDoAndRepairsADamagedHive) {
     EXPECT_EQ(Kaprefix({"set", "HKCU\\New", "n", "sz", "x"}), 0);
     EXPECT_EQ(Kaprefix({"repair"}, &report), 0);
     EXPECT_EQ(report, "the registry is sound\n");
+}
+
+// A writer ended between writing its temporary hive and renaming it (as kill -9 would end it) leaves
+// the temporary file; the next write, under the same lock, takes every such file away.
+TEST_F(PlatformTest, TemporaryFilesOfKilledRegistryWritersGoWithTheNextWrite) {
+    auto temporaries = [] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(PrefixDir().c_str()))
+            count += entry.path().filename().string().rfind(".user.reg.", 0) == 0 &&
+                     entry.path().extension() != ".lock" ? 1 : 0;
+        return count;
+    };
+    for (int i = 0; i < 5; ++i) {
+        std::vector<String> killed{"/usr/bin/env", "KA_FAULT_STEP=1", KAPREFIX, "--prefix", PrefixDir(),
+                                   "set", "HKCU\\Software\\Crash", "v" + IntToStr(i), "sz", "x"};
+        EXPECT_EQ(RunProgram(killed, PrefixDir() + "/../kaprefix.out"), FaultExitStatus);
+        EXPECT_EQ(temporaries(), 1) << "each write takes the one before's away";
+    }
+    ASSERT_EQ(Kaprefix({"set", "HKCU\\Software\\Crash", "after", "sz", "y"}), 0);
+    EXPECT_EQ(temporaries(), 0);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Crash"));
+    EXPECT_FALSE(reg.ValueExists("v0")) << "a killed write changed nothing";
+    EXPECT_EQ(reg.ReadString("after"), "y");
 }

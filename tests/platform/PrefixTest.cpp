@@ -1,6 +1,7 @@
 // The prefix: its fresh state, and the mapping between Windows and host paths.
 #include "PlatformFixture.h"
 #include "core/Classes.h"
+#include "platform/Containment.h"
 #include "platform/FileSys.h"
 #include "platform/Registry.h"
 
@@ -94,4 +95,38 @@ TEST_F(PlatformTest, StreamsAndDeletionIgnoreLetterCase) {
     EXPECT_FALSE(std::filesystem::exists(DriveC() + "/KA/TARNIX.HLP"));
     EXPECT_FALSE(DeleteFile("c:\\ka\\tarnix.hlp"));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// The rule for what installs and removes: the prefix's drive folders only, after "..", case and links.
+TEST_F(PlatformTest, OnlyThePrefixsDrivesTakeWritesAndDeletions) {
+    namespace fs = std::filesystem;
+    fs::create_directories((Root() + "/outside").c_str());
+    fs::create_directories((DriveC() + "/Program Files").c_str());
+    fs::create_directory_symlink((Root() + "/outside").c_str(), (DriveC() + "/Program Files/out").c_str());
+    fs::create_symlink((Root() + "/outside/file").c_str(), (DriveC() + "/link-to-file").c_str());
+    fs::create_directory_symlink((Root() + "/outside").c_str(), (Root() + "/prefix/drive_d").c_str());
+    const struct {
+        String Path;
+        bool FollowLast, Inside;
+    } cases[] = {
+        {"C:\\Program Files\\KA Pack\\new\\deeper.txt", true, true},
+        {"c:\\PROGRAM FILES\\..\\Program Files\\x", true, true},
+        {"C:\\..\\..\\..\\x", true, true},  // ".." stops at the drive's root
+        {"C:\\Program Files\\out\\x", true, false},
+        {"C:\\Program Files\\OUT\\new\\x", true, false},
+        {"C:\\Program Files\\out", false, true},  // the link itself, deleted as a link
+        {"C:\\link-to-file", true, false},
+        {"C:\\link-to-file", false, true},
+        {"D:\\x", true, false},  // a drive folder that leads out of the prefix
+        {"E:\\x", true, true},
+        {"Z:" + StringReplaceAll(DriveC(), "/", "\\") + "\\x", true, false},
+        {"Z:\\tmp", true, false},
+        {Root() + "/outside/x", true, false},
+        {DriveC() + "/x", true, true},
+        {Root() + "/prefix/user.reg", true, false},
+        {"", true, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InsidePrefixDrives(c.Path, c.FollowLast), c.Inside) << c.Path << " " << c.FollowLast;
+    EXPECT_TRUE(ValidFileName("KA Pack"));
+    for (const char* bad : {"KA:Pack", "a|b", "a*", "..", "", "a\\b", "a\tb"}) EXPECT_FALSE(ValidFileName(bad)) << bad;
 }

@@ -290,10 +290,10 @@ TEST_F(PlatformTest, ADamagedHiveKeepsEveryByteAndRefusesWrites) {
     struct TCase {
         String Text;
         const char* Error;  // what the hive reports, after the file's name
-        bool Readable;      // whether "kept"="1" of the good part is seen
+        bool Readable;      // whether "kept"="1" of the good part is seen (also below a damaged first line)
     } cases[] = {
         {"REGEDIT 4\r\n[HKEY_CURRENT_USER\\Good]\r\n\"kept\"=\"1\"\r\n",
-         "line 1: not a registry file: the first line is neither REGEDIT4 nor a version 5.00 header", false},
+         "line 1: not a registry file: the first line is neither REGEDIT4 nor a version 5.00 header", true},
         {"REGEDIT4\r\n[HKEY_CURRENT_USER\\Good]\r\n\"kept\"=\"1\"\r\n\"torn\"=hex:zz\r\n",
          "line 4: unreadable value data", true},
         {"REGEDIT4\r\n[HKEY_CURRENT_USER\\Good]\r\n\"kept\"=\"1\"\r\n[HKEY_LOCAL_MACHINE\\Elsewhere]\r\n",
@@ -366,4 +366,17 @@ TEST_F(PlatformTest, NamesTheRegistryCannotHoldAreRefused) {
     for (int i = 0; i < 510; ++i) deep += "\\d";
     EXPECT_TRUE(reg.OpenKey(deep, true)) << "512 levels: Software\\Names and 510 below";
     EXPECT_FALSE(reg.OpenKey("\\Software\\Names" + deep + "\\one-more", true));
+}
+
+TEST_F(PlatformTest, RepairOfADamagedFirstLineKeepsEveryValueBelowIt) {
+    const String file = PrefixDir() + "/user.reg";
+    WriteFile(file, "REGEDIT\x01 torn\r\n[HKEY_CURRENT_USER\\Good]\r\n\"kept\"=\"1\"\r\n[HKEY_CURRENT_USER\\Also]\r\n\"n\"=dword:2\r\n");
+    String kept;
+    ASSERT_EQ(Hive(THiveKind::User).Repair(kept), ERROR_SUCCESS);
+    EXPECT_EQ(RegHiveDamage(), "");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("Good"));
+    EXPECT_EQ(reg.ReadString("kept"), "1");
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Also"));
+    EXPECT_EQ(reg.ReadInteger("n"), 2);
 }

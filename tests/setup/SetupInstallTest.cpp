@@ -248,7 +248,7 @@ TEST_F(SetupInstallTest, ChosenItemsDecideArchivesFinishBoxesAndHelpFolder) {
         const char* Present;
         const char* Absent;
     } cases[] = {
-        {{2}, "C:\\Only Demo", false, false, 1, 1, "Demo", "Uninstall.exe"},
+        {{2}, "C:\\Only Demo", false, false, 1, 1, "Demo", "TarNix.dpk"},
         {{3}, "C:\\Third\\", true, false, 2, 1, "Uninstall.exe", "Demo"},
         {{0, 2, 3, 4, 5}, "C:\\No Help", true, false, 6, 5, "Datas", "TARNIX.HLP"},
     };
@@ -265,6 +265,8 @@ TEST_F(SetupInstallTest, ChosenItemsDecideArchivesFinishBoxesAndHelpFolder) {
         EXPECT_EQ(Form2->KAInstallProgress1->TotalMaximum(), c.Maximum);
         EXPECT_TRUE(FileExists(InstallDir + c.Present) || DirectoryExists(InstallDir + c.Present));
         EXPECT_FALSE(FileExists(InstallDir + c.Absent) || DirectoryExists(InstallDir + c.Absent));
+        // Every installation can be removed: its uninstaller is there, whatever was chosen.
+        EXPECT_TRUE(FileExists(InstallDir + "Uninstall.exe"));
         EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\TarNix\\KAPack", "path"), c.Common ? InstallDir : "<missing>");
         TRegistry reg;
         reg.DeleteKey("Software\\TarNix");

@@ -129,38 +129,52 @@ TEST_F(SplashTest, MissingIdeEndsTheProgramAtStart) {
     StopUnattendedLog();
 }
 
-class JournalTest : public SetupTest {};
+class JournalTest : public SetupTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(JournalTest, RollbackTakesBackFilesFoldersAndValuesOfTheRun) {
+// The same run taken back by the journal in memory, and, after the process "ended" with the journal
+// open, by the recovery a later start does from the journal's file.
+TEST_P(JournalTest, RollbackTakesBackFilesFoldersAndKeysOfTheRun) {
+    bool fromDisk = GetParam();
     WriteFile(DriveC() + "/Pack/old.txt", "before");
     {
         TRegistry reg;
         reg.OpenKey("Software\\Kept", true);
         reg.WriteString("v", "old");
     }
-    TInstallJournal journal;
-    journal.WillWrite("C:\\Pack\\old.txt");
-    journal.WillWrite("C:\\Pack\\New\\Deeper\\new.txt");
-    journal.WillWriteValue("Software\\Kept", "v");
-    journal.WillWriteValue("Software\\Fresh\\Key", "path");
+    String before = Export("HKCU");
+    auto journal = std::make_unique<TInstallJournal>();
+    if (fromDisk) journal->Open(SetupJournalFile());
+    journal->WillWrite("C:\\Pack\\old.txt");
+    journal->WillWrite("C:\\Pack\\New\\Deeper\\new.txt");
+    journal->WillWriteKey(HKEY_CURRENT_USER, "Software\\Kept");
+    journal->WillWriteKey(HKEY_CURRENT_USER, "Software\\Fresh");
     WriteFile(DriveC() + "/Pack/old.txt", "after");
     WriteFile(DriveC() + "/Pack/New/Deeper/new.txt", "new");
+    WriteFile(DriveC() + "/Pack/New/Deeper/.unz-Ab12Cd", "partial");
     {
         TRegistry reg;
         reg.OpenKey("Software\\Kept", true);
         reg.WriteString("v", "new");
+        reg.WriteString("added", "x");
         reg.OpenKey("\\Software\\Fresh\\Key", true);
         reg.WriteString("path", "x");
     }
-    EXPECT_EQ(journal.ManifestText(), "KA Pack setup manifest 1\r\nF C:\\Pack\\old.txt\r\nF C:\\Pack\\New\\Deeper\\new.txt\r\n"
-                                      "D C:\\Pack\\New\r\nD C:\\Pack\\New\\Deeper\r\n");
-    journal.Rollback();
+    EXPECT_EQ(journal->ManifestText(), "KA Pack setup manifest 1\r\nF C:\\Pack\\old.txt\r\nF C:\\Pack\\New\\Deeper\\new.txt\r\n"
+                                       "D C:\\Pack\\New\r\nD C:\\Pack\\New\\Deeper\r\n");
+    if (fromDisk) {
+        journal.reset();
+        EXPECT_TRUE(RecoverInstallJournal(SetupJournalFile()));
+        EXPECT_FALSE(RecoverInstallJournal(SetupJournalFile()));
+    } else {
+        journal->Rollback();
+        EXPECT_EQ(journal->ManifestText(), "KA Pack setup manifest 1\r\n");
+    }
     EXPECT_EQ(ReadFile(DriveC() + "/Pack/old.txt"), "before");
     EXPECT_EQ(Tree(DriveC() + "/Pack"), std::vector<String>{"old.txt"});
-    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "Software\\Kept", "v"), "old");
-    TRegistry reg;
-    EXPECT_FALSE(reg.KeyExists("Software\\Fresh"));
-    EXPECT_EQ(journal.ManifestText(), "KA Pack setup manifest 1\r\n");
+    EXPECT_EQ(Export("HKCU"), before);
+    EXPECT_FALSE(std::filesystem::exists(SetupJournalFile() + ".d"));
 }
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndDisk, JournalTest, ::testing::Bool());
 
 }  // namespace

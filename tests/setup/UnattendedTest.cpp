@@ -58,6 +58,8 @@ TEST_F(UnattendedTest, RefusedChoicesAndFailuresEndWithAnErrorStatus) {
     EXPECT_EQ(Setup("--components pack --icons no --register-help no", &out), 1) << out;
     EXPECT_NE(out.find("ERROR: The package could not be compiled."), String::npos) << out;
     EXPECT_NE(out.find("Compiling the package...\n"), String::npos) << "the busy line comes first: " << out;
+    EXPECT_NE(out.find("but the package could not be compiled"), String::npos) << out;
+    EXPECT_EQ(out.find("Installation complete"), String::npos) << "never after an ERROR line";
     TRegistry known;
     ASSERT_TRUE(known.OpenKeyReadOnly("Software\\Borland\\Delphi\\4.0\\Known Packages"));
     EXPECT_FALSE(known.ValueExists(Pack + "tarnix.bpl"));
@@ -67,6 +69,14 @@ TEST_F(UnattendedTest, RefusedChoicesAndFailuresEndWithAnErrorStatus) {
     ASSERT_EQ(Run(KAPREFIX, "ide remove"), 0);
     EXPECT_EQ(Run(SETUP, "--unattended --dir 'C:\\Other'", &out), 1);
     EXPECT_NE(out.find("ERROR: ERROR : Delphi 4.0 is not installed"), String::npos) << out;
+    EXPECT_FALSE(DirectoryExists("C:\\Other"));
+
+    // A hive that does not read whole is said to be so, with the way to repair it.
+    IdeInstall();
+    WriteFile(Root() + "/prefix/user.reg", "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software]\r\n\"torn\"=hex:zz\r\n");
+    EXPECT_EQ(Run(SETUP, "--unattended --dir 'C:\\Other'", &out), 1);
+    EXPECT_NE(out.find("kaprefix repair"), String::npos) << out;
+    EXPECT_EQ(out.find("not installed"), String::npos) << out;
     EXPECT_FALSE(DirectoryExists("C:\\Other"));
 }
 

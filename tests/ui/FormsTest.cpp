@@ -219,7 +219,7 @@ TEST_F(FormsTest, HugeSizesFromAFormFileAreCutToWhatWindowsHold) {
         EXPECT_EQ(huge.Height(), c.Height);
         TControl* panel = huge.Controls(0);
         EXPECT_EQ(panel->Left(), 32767);
-        EXPECT_EQ(panel->Width(), 32767);
+        EXPECT_EQ(panel->Width(), 8192) << "a control is held as a form is";
         EXPECT_GT(panel->BoundsRect().Right, panel->Left()) << "no sum of a position and a size overflows";
     }
 }

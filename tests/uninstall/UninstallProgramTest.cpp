@@ -156,14 +156,18 @@ TEST_F(UninstallProgramTest, EveryTextFitsItsWindow) {
     EXPECT_EQ(page->Path->EllipsisPosition(), epPathEllipsis) << "a long folder shrinks in its middle";
 }
 
-TEST_F(UninstallProgramTest, WithoutManifestTheFoldersGoWhole) {
+// Without a manifest nothing says which files of the folder are the pack's: it is left alone and
+// the user is told; the group and the help files, named by the setup's own values, go.
+TEST_F(UninstallProgramTest, WithoutManifestTheInstallationFolderIsLeftAndReported) {
     std::vector<String> before = DriveContents();
     Install({.Manifest = false, .Group = "A\\B"});
     Put(Programs + "\\A\\keep.lnk");
     Put(Dir + "added.txt");
     TForm1* form = NewProgram();
     RunThroughWindows(form);
-    EXPECT_FALSE(Exists(Dir));
+    EXPECT_TRUE(Exists(Dir + "added.txt"));
+    ASSERT_EQ(form->Problems().size(), 1u);
+    EXPECT_NE(form->Problems()[0].find("no manifest"), String::npos);
     EXPECT_FALSE(Exists(Programs + "\\A\\B")) << "the group's shortcuts, then the group";
     EXPECT_TRUE(Exists(Programs + "\\A\\keep.lnk")) << "the folder above the group stays";
     EXPECT_FALSE(Exists(Help + "TARNIX.HLP"));
@@ -268,7 +272,6 @@ TEST_F(UninstallProgramTest, HostileValuesDeleteNothingOutsideThePack) {
         std::filesystem::remove(HostPath(String(c.dir) + "Setup.manifest"));
         std::vector<String> after = DriveContents();
         std::vector<String> expected = before;
-        if (String(c.dir).find("Link") != String::npos) expected.erase(std::find(expected.begin(), expected.end(), "Program Files/Link"));
         EXPECT_EQ(after, expected);
         EXPECT_TRUE(Exists(Root() + "/outside/keep.txt"));
         EXPECT_TRUE(Exists(Root() + "/outside/tarnix.hlp"));

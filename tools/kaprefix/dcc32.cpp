@@ -195,6 +195,7 @@ String CompilerProgram() {
 // Runs the compiler and waits for it; false when it failed (its messages are on standard error).
 bool Run(const std::vector<String>& args, const fs::path& dir) {
     TLaunch launch{args[0], args, dir.string(), 1};
+    launch.EndsWithCaller = true;
     TProcessId process = StartProgram(launch);
     if (!process) throw TCompileError{"cannot start " + args[0]};
     int status = 0;

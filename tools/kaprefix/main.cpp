@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include "platform/FileSys.h"
+#include "platform/InstallJournal.h"
 #include "platform/Library.h"
 #include "platform/Process.h"
 #include "platform/RegHive.h"
@@ -36,6 +37,7 @@ const char* const Usage =
     "  export FILE [KEY]            write a key, or both hives, as a .reg file (- writes standard output)\n"
     "  repair                       rebuild a damaged hive from what reads of it; the damaged file is kept\n"
     "                               beside it as system.reg.damaged or user.reg.damaged\n"
+    "  recover                      take back an installation that ended midway (a crash)\n"
     "  ide install [--without-update 1|2]\n"
     "                               give the prefix the IDE the setup serves: its registry keys, its Help\n"
     "                               folder and its command-line compiler dcc32 on the prefix's PATH;\n"
@@ -150,6 +152,13 @@ void Repair(const Args&) {
         any = true;
     }
     if (!any) std::cout << "the registry is sound\n";
+}
+
+void Recover(const Args&) {
+    bool taken = RecoverInstallJournal(SetupJournalFile());
+    std::cout << (taken ? "an installation that did not finish was taken back\n" : "no installation to take back\n");
+    if (access(UninstallJournalFile().c_str(), F_OK) == 0)
+        std::cout << "an uninstall did not finish: run the uninstaller again, it finishes it\n";
 }
 
 void Folders(const Args&) {
@@ -479,7 +488,7 @@ const std::map<String, TCommand> Commands{
     {"init", {0, 0, Init}},     {"folders", {0, 0, Folders}}, {"path", {1, 99, Path}},     {"winpath", {1, 99, WinPath}},
     {"query", {1, 2, Query}},   {"set", {4, 4, Set}},         {"delete", {1, 2, Delete}}, {"import", {1, 1, Import}},
     {"export", {1, 2, Export}}, {"ide", {1, 3, Ide}},       {"programs", {0, 2, Programs}}, {"open", {1, 1, Open}},
-    {"repair", {0, 0, Repair}},
+    {"repair", {0, 0, Repair}},  {"recover", {0, 0, Recover}},
 };
 
 }  // namespace
