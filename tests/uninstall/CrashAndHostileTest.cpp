@@ -80,10 +80,10 @@ protected:
         String text = ReadFile(trace);
         return int(std::count(text.begin(), text.end(), '\n'));
     }
-    // Every step when there are few, else an even sample of 40 with the first and the last.
+    // Every step when there are few, else an even sample (40 of them) with the first and the last.
     static std::vector<int> Sample(int steps) {
         std::vector<int> chosen;
-        const int most = 40;
+        const int most = KA_CRASH_SAMPLE;
         for (int i = 0; i < std::min(steps, most); ++i)
             chosen.push_back(steps <= most ? i + 1 : 1 + int(int64_t(i) * (steps - 1) / (most - 1)));
         return chosen;
