@@ -712,6 +712,8 @@ private:
     // A page chosen by the user: asks OnChanging, switches, moves the focus, raises OnChange.
     void UserSelect(TTabSheet* page, bool enterFromStrip = true);
     void TabsChanged();
+    // Tab sizes are measured once and kept until a caption, the set of tabs or the font changes.
+    void MeasureTabs();
     int TabHeight();
     int TabWidth(TTabSheet* page);
     bool TabsOverflow();
@@ -723,6 +725,8 @@ private:
     TTabSheet* hot_ = nullptr;
     int firstTab_ = 0;  // the first tab shown when they do not all fit
     bool hotTrack_ = false;
+    std::vector<int> tabWidths_;  // of pages_, in order; empty until measured
+    int tabHeight_ = 0;
     TNotifyEvent onChange_;
     TTabChangingEvent onChanging_;
 };
