@@ -418,8 +418,8 @@ public:
     void SetSelected(bool v);
     bool Focused() const;
     void SetFocused(bool v);
-    TStrings* SubItems() const { return subItems_; }
-    void SetSubItems(TStrings* items) { subItems_->Assign(items); }
+    TStrings* SubItems() const { return &subItems_; }
+    void SetSubItems(TStrings* items) { subItems_.Assign(items); }
     void* Data() const { return data_; }
     void SetData(void* data) { data_ = data; }
     int ImageIndex() const { return imageIndex_; }
@@ -436,7 +436,8 @@ private:
     TListItems* owner_;
     String caption_;
     bool checked_ = false, selected_ = false;
-    TStringList* subItems_;
+    // Inside the item, so that a list of many items makes one allocation fewer for each.
+    mutable TStringList subItems_;
     void* data_ = nullptr;
     int imageIndex_ = -1;
 };
