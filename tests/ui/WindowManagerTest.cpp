@@ -29,6 +29,14 @@ protected:
     }
 };
 
+// A row of pixels across the middle of a form's caption bar, as its surface holds it.
+std::vector<uint32_t> CaptionRow(TForm* form) {
+    TSurface* surface = WindowManager().Surface(form);
+    std::vector<uint32_t> row;
+    for (int x = 0; x < form->Width(); ++x) row.push_back(surface->Pixel(x, 4 + kCaptionHeight / 2));
+    return row;
+}
+
 class WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,16 +127,10 @@ TEST_F(WindowManagerTest, CaptionChangeRepaintsTheTitleBarAloneAndRetitlesTheWin
     EXPECT_EQ(gui::Headless().Title(form), "Tick 2");
 
     // The caption bar shows the new text: it differs from how it looked with another caption.
-    TSurface* surface = WindowManager().Surface(form);
-    auto captionPixels = [&] {
-        std::vector<uint32_t> row;
-        for (int x = 0; x < form->Width(); ++x) row.push_back(surface->Pixel(x, 4 + kCaptionHeight / 2));
-        return row;
-    };
-    auto tick = captionPixels();
+    auto tick = CaptionRow(form);
     form->SetCaption("Other text");
     gui::Settle();
-    EXPECT_NE(captionPixels(), tick);
+    EXPECT_NE(CaptionRow(form), tick);
 
     // The main form without a caption shows the application's title, which follows it.
     form->SetCaption("");
@@ -151,21 +153,16 @@ TEST_F(WindowManagerTest, CaptionTheWindowSystemDrawsIsRepaintedOnlyForTheCompos
     form->Show();
     gui::Settle();
     TSurface* surface = WindowManager().Surface(form);
-    auto captionPixels = [&] {
-        std::vector<uint32_t> row;
-        for (int x = 0; x < form->Width(); ++x) row.push_back(surface->Pixel(x, 4 + kCaptionHeight / 2));
-        return row;
-    };
-    auto one = captionPixels();
+    auto one = CaptionRow(form);
     int presents = gui::Headless().Presents();
     form->SetCaption("Another caption");
     gui::Settle();
     EXPECT_EQ(gui::Headless().Title(form), "Another caption") << "the title goes to the window system";
     EXPECT_EQ(gui::Headless().Presents(), presents) << "nothing painted, nothing uploaded";
-    EXPECT_EQ(captionPixels(), one);
+    EXPECT_EQ(CaptionRow(form), one);
     TSurface screen;
     WindowManager().RenderScreen(&screen);
-    EXPECT_NE(captionPixels(), one) << "a screenshot shows the new caption";
+    EXPECT_NE(CaptionRow(form), one) << "a screenshot shows the new caption";
     EXPECT_EQ(screen.Pixel(form->Left() + 40, form->Top() + 4 + kCaptionHeight / 2),
               surface->Pixel(40, 4 + kCaptionHeight / 2));
 }
