@@ -12,7 +12,7 @@ public:
     void Add(const TRect& area);
     void Clear() { rects_.clear(); }
     bool IsEmpty() const { return rects_.empty(); }
-    // No two of them overlap less cheaply than their union would cost.
+    // Each pair costs less kept apart than joined.
     const std::vector<TRect>& Rects() const { return rects_; }
     TRect Bounds() const;
 

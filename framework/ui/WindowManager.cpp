@@ -220,7 +220,10 @@ void TWindowManager::PaintArea(TControl* root, Window& state, const TRect& area)
 }
 
 void TWindowManager::RepaintStaleFrames() {
-    for (TWinControl* w : shown_) {
+    // Painting may show or hide windows; walk a copy.
+    std::vector<TWinControl*> windows = shown_;
+    for (TWinControl* w : windows) {
+        if (!IsShown(w)) continue;
         Window& state = StateOf(w);
         if (state.staleFrame.IsEmpty()) continue;
         TRect frame = state.staleFrame;
