@@ -1,6 +1,11 @@
 // Speed of the pack's painters: rendering each gradient style at 1920 × 1080 and repainting it from
 // its buffer, and one scroll tick of the skin label, each next to a plain fill of the same surface.
+// The bands are also timed beside memset of a frame in the same run: vs_memset is memset's time over
+// theirs, rendering and showing included, so 1 would be memory speed.
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <vector>
 #include "KAInstall.h"
 #include "KALabels.h"
 #include "testing/GuiDriver.h"
@@ -63,6 +68,32 @@ void BM_GradientRender(benchmark::State& state) {
     state.SetLabel(names[state.range(0)]);
 }
 BENCHMARK(BM_GradientRender)->DenseRange(grFilled, grMount)->Unit(benchmark::kMillisecond);
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_BandsVsMemset(benchmark::State& state) {
+    Screen screen(W, H);
+    Gradient* g = NewGradient(screen, TGradStyle(state.range(0)));
+    std::vector<char> frame(size_t(W) * H * 4);
+    double ours = 0, plain = 0;
+    int value = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        g->Render();
+        double t = Seconds(t0);
+        ours += t;
+        state.SetIterationTime(t);
+        t0 = std::chrono::steady_clock::now();
+        std::memset(frame.data(), ++value & 0xFF, frame.size());
+        benchmark::DoNotOptimize(frame.data());
+        plain += Seconds(t0);
+    }
+    state.counters["vs_memset"] = plain / ours;
+    state.SetLabel(state.range(0) == grHorizontal ? "grHorizontal" : "grVertical");
+}
+BENCHMARK(BM_BandsVsMemset)->Arg(grHorizontal)->Arg(grVertical)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GradientRepaintFromBuffer(benchmark::State& state) {
     Screen screen(W, H);

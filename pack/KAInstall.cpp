@@ -74,6 +74,7 @@ void TKAGradient::SetEndColor(TColor value) { Change(endColor_, value); }
 void TKAGradient::SetSteps(uint16_t value) { Change(steps_, value); }
 
 void TKAGradient::Paint() {
+    if (style_ == grFilled || style_ == grHorizontal || style_ == grVertical) return Render(Canvas(), Width(), Height());
     if (Width() != BufferWidth || Height() != BufferHeight) {
         Buffer->SetSize(Width(), Height());
         Render(Buffer->Canvas(), Width(), Height());

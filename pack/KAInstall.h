@@ -18,8 +18,9 @@ class TFormUnin;
 
 enum TGradStyle { grFilled, grEllipse, grHorizontal, grVertical, grPyramid, grMount };
 
-// Fills its area with a gradient from StartColor to EndColor in Steps steps. The gradient is rendered
-// into Buffer once per size or property change; every other paint is one bitmap copy.
+// Fills its area with a gradient from StartColor to EndColor in Steps steps. Bands and a plain fill are
+// drawn straight onto the screen, which costs no more than copying them would; the concentric styles
+// are rendered into Buffer once per size or property change, every other paint being one bitmap copy.
 class TKAGradient : public TGraphicControl {
 public:
     explicit TKAGradient(TComponent* AOwner);

@@ -148,6 +148,7 @@ void TKAImageRotate::SetStartImage(TBitmap* Value) {
     Picture()->Bitmap()->SetPixelFormat(pf24bit);
     Picture()->Assign(Value);
     startImage_->Assign(Value);
+    turnPending_ = false;
 }
 
 void TKAImageRotate::SetInterval(uint32_t Value) {
@@ -156,6 +157,7 @@ void TKAImageRotate::SetInterval(uint32_t Value) {
 }
 
 void TKAImageRotate::SetAngle(int32_t A) {
+    turnPending_ = false;
     // A start image read from a form file keeps the format it was stored in; its rows hold three bytes
     // a pixel only at 24 bits, so any other format is turned from a 24-bit copy.
     TBitmap converted;
@@ -193,7 +195,17 @@ void TKAImageRotate::TimerTick(TObject*) {
         }
         Angle = (Angle + 1) % 360;
     }
+    // An image on a hidden page or in a hidden window is turned when it shows, at the angle it has then.
+    if (Parent() && !Showing()) {
+        turnPending_ = true;
+        return;
+    }
     SetAngle(Angle);
+}
+
+void TKAImageRotate::Dispatch(TMessage& m) {
+    if (m.Msg == CM_SHOWINGCHANGED && turnPending_ && Showing()) SetAngle(Angle);
+    TImage::Dispatch(m);
 }
 
 // ---- TKACreatedWith --------------------------------------------------------------------------

@@ -78,8 +78,11 @@ protected:
     // The angle last shown by the swing, 0 to 359.
     int32_t Angle = 0;
 
+    void Dispatch(TMessage& m) override;
+
 private:
     TBitmap* startImage_ = nullptr;
+    bool turnPending_ = false;  // the swing moved while the image could not be seen
     uint32_t interval_ = 20;
     TColor fillColor_ = clBlack;
 };

@@ -204,14 +204,16 @@ void TKAListView::LoadFromStream(TStream* stream) {
     try {
         items->Clear();
         TListItem* item = nullptr;
+        // Each field passes through one reused buffer: the item's copy is then its only allocation.
+        String field;
         ForEachField(
             bytes,
             [&](bool checked, std::string_view caption) {
                 item = items->Add();
-                item->SetCaption(String(caption));
+                item->SetCaption(field.assign(caption));
                 item->SetChecked(checked);
             },
-            [&](std::string_view text) { item->SubItems()->Add(String(text)); });
+            [&](std::string_view text) { item->SubItems()->Add(field.assign(text)); });
     } catch (...) {
         items->EndUpdate();
         throw;

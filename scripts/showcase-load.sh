@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Runs the showcase in a real window on a virtual X server, with every animation running, and reports
-# its share of one core and its resident memory over a stretch of real time.
+# for each page in turn its share of one core and its resident memory over a stretch of real time.
 # Usage: scripts/showcase-load.sh [SECONDS] [PAGE] [SCREENSHOT.png]
-#   SECONDS     how long to measure (default 30)
-#   PAGE        the tab to click first, 1 to 7 (default 1, the page shown at start)
+#   SECONDS     how long to measure each page (default 30)
+#   PAGE        one page to measure, 1 to 7 (default: all seven, one after the other, in one run)
 #   SCREENSHOT  where to save a picture of the virtual screen at the end
 # Needs Xvfb and, to change pages or take the picture, xdotool and ImageMagick's import.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DURATION=${1:-30}
-PAGE=${2:-1}
+PAGES=${2:-1 2 3 4 5 6 7}
 SHOT=${3:-}
 BIN=${SHOWCASE:-build/Demo/showcase}
 [ -x "$BIN" ] || { echo "no $BIN: build first (scripts/build.sh)" >&2; exit 1; }
@@ -39,31 +39,38 @@ APID=$!
 sleep 3
 kill -0 "$APID" 2>/dev/null || { echo "the showcase did not start:" >&2; cat "$WORK/showcase.log" >&2; exit 1; }
 
-if [ "$PAGE" != 1 ]; then
+WID=""
+if [ "$PAGES" != 1 ]; then
   command -v xdotool >/dev/null || { echo "xdotool is needed to change pages" >&2; exit 1; }
   WID=$(xdotool search --sync --onlyvisible --pid "$APID" | head -1)
   # A click on the first tab gives the page control the focus; Ctrl+Tab then steps through the pages.
   xdotool mousemove --window "$WID" 20 10 click 1
-  for _ in $(seq $((PAGE - 1))); do xdotool key --window "$WID" ctrl+Tab; sleep 0.2; done
-  # The pointer leaves the window, so no hover effect stays on.
-  xdotool mousemove 1020 760
-  sleep 1
 fi
+SHOWN=1
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$APID/stat"; }
 HZ=$(getconf CLK_TCK)
-START_TICKS=$(ticks)
-START_NS=$(date +%s%N)
-sleep "$DURATION"
-END_TICKS=$(ticks)
-END_NS=$(date +%s%N)
-RSS=$(awk '/^VmRSS/ { print $2 }' "/proc/$APID/status")
-HWM=$(awk '/^VmHWM/ { print $2 }' "/proc/$APID/status")
+printf "%-5s %8s %12s %14s\n" page "% core" "memory MiB" "peak MiB"
+for PAGE in $PAGES; do
+  if [ "$PAGE" != "$SHOWN" ]; then
+    for _ in $(seq $(((PAGE - SHOWN + 7) % 7))); do xdotool key --window "$WID" ctrl+Tab; sleep 0.2; done
+    SHOWN=$PAGE
+    # The pointer leaves the window, so no hover effect stays on.
+    xdotool mousemove 1020 760
+    sleep 1
+  fi
+  START_TICKS=$(ticks)
+  START_NS=$(date +%s%N)
+  sleep "$DURATION"
+  END_TICKS=$(ticks)
+  END_NS=$(date +%s%N)
+  RSS=$(awk '/^VmRSS/ { print $2 }' "/proc/$APID/status")
+  HWM=$(awk '/^VmHWM/ { print $2 }' "/proc/$APID/status")
+  awk -v t="$((END_TICKS - START_TICKS))" -v hz="$HZ" -v ns="$((END_NS - START_NS))" -v rss="$RSS" -v hwm="$HWM" \
+      -v page="$PAGE" 'BEGIN {
+    cpu = t / hz; wall = ns / 1e9;
+    printf "%-5s %8.2f %12.1f %14.1f\n", page, 100 * cpu / wall, rss / 1024, hwm / 1024;
+  }'
+done
 [ -n "$SHOT" ] && import -window root "$SHOT"
-
-awk -v t="$((END_TICKS - START_TICKS))" -v hz="$HZ" -v ns="$((END_NS - START_NS))" -v rss="$RSS" -v hwm="$HWM" \
-    -v page="$PAGE" 'BEGIN {
-  cpu = t / hz; wall = ns / 1e9;
-  printf "page %s: %.2f s of processor time in %.1f s: %.2f %% of one core\n", page, cpu, wall, 100 * cpu / wall;
-  printf "resident memory %.1f MiB (peak %.1f MiB)\n", rss / 1024, hwm / 1024;
-}'
+exit 0

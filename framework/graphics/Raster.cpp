@@ -43,6 +43,21 @@ bool Skipped(const TSkip& skip, uint32_t pixel, int sx, int sy) {
     return skip.Key && (pixel & rgbMask) == (*skip.Key & rgbMask);
 }
 
+// A copy at 1:1 without flipping or skipping: whole rows, or one block when both surfaces lay out the
+// rows alike and the area spans them.
+void CopyBlock(TSurface& dest, TBlock to, const TSurface& source, TBlock from, TRect area, DWORD rop,
+               uint32_t pattern) {
+    int dx = from.X - to.X, dy = from.Y - to.Y;
+    area = IntersectRect(area, OffsetRect(source.Bounds(), -dx, -dy));
+    if (area.IsEmpty()) return;
+    int n = area.Width();
+    uint32_t* d = dest.Row(area.Top) + area.Left;
+    const uint32_t* s = source.Row(area.Top + dy) + area.Left + dx;
+    if (rop == SRCCOPY && dest.Stride() == n && source.Stride() == n)
+        return (void)std::memcpy(d, s, size_t(n) * size_t(area.Height()) * 4);
+    for (int y = area.Top; y < area.Bottom; ++y, d += dest.Stride(), s += source.Stride()) RopRow(d, s, n, rop, pattern);
+}
+
 // The copy proper: blocks normalised, source distinct from dest.
 void StretchBlocks(TSurface& dest, TBlock to, const TSurface& source, TBlock from, bool flipX, bool flipY,
                    TRect area, DWORD rop, uint32_t pattern, const TSkip& skip) {
@@ -137,6 +152,8 @@ void Stretch(TSurface& dest, TBlock to, const TSurface& source, TBlock from, con
     if (to.W == 0 || to.H == 0 || from.W == 0 || from.H == 0) return;
     TRect area = IntersectRect(clip, {to.X, to.Y, to.X + to.W, to.Y + to.H});
     if (area.IsEmpty()) return;
+    bool plain = !flipX && !flipY && !skip.Key && !skip.Mask && to.W == from.W && to.H == from.H;
+    if (&dest != &source && plain) return CopyBlock(dest, to, source, from, area, rop, pattern);
     if (&dest != &source) return StretchBlocks(dest, to, source, from, flipX, flipY, area, rop, pattern, skip);
     // Copying within one surface: take the source block aside first so overlapping moves stay whole.
     TSurface block(from.W, from.H);

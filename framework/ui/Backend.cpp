@@ -16,6 +16,15 @@ std::map<String, TBackendFactory>& Factories() {
 }
 }  // namespace
 
+void TBackend::PresentAreas(TWinControl* window, const std::vector<TRect>& areas) {
+    for (const TRect& area : areas) Present(window, area);
+}
+
+bool TBackend::DrawsFrame(TWinControl* window) const {
+    auto* form = dynamic_cast<TCustomForm*>(window);
+    return form && form->ClientOffset().Y > form->ClientOffset().X;
+}
+
 String WindowTitle(TWinControl* window) {
     auto* form = dynamic_cast<TCustomForm*>(window);
     if (form && form == Application->MainForm() && form->Caption().empty() && !Application->Title().empty())

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include "core/Types.h"
 #include "ui/Controls.h"
 
@@ -35,6 +36,12 @@ public:
     virtual void ForgetWindow(TControl*) {}
     // New pixels are in the window's surface, in area (client coordinates).
     virtual void Present(TWinControl* window, const TRect& area) = 0;
+    // The same for several areas at once, as the window manager keeps its damage; a window system
+    // that uploads a list of rectangles in one go takes them here. By default each goes to Present.
+    virtual void PresentAreas(TWinControl* window, const std::vector<TRect>& areas);
+    // Whether the window system draws the window's caption and borders (only the client area of our
+    // surface reaches the screen): real window systems frame every window with a caption.
+    virtual bool DrawsFrame(TWinControl* window) const;
 
     // Waits until input arrives or timeoutMs passes (-1: no limit); false when nothing arrived.
     virtual bool WaitEvent(TInputEvent& event, int64_t timeoutMs) = 0;

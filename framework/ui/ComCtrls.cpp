@@ -433,18 +433,27 @@ void TPageControl::SetHotTrack(bool v) {
     Invalidate();
 }
 
-int TPageControl::TabHeight() {
+void TPageControl::MeasureTabs() {
+    if (tabWidths_.size() == pages_.size() && tabHeight_ > 0) return;
     TCanvas* c = Canvas();
     c->Font()->Assign(Font());
-    return c->TextHeight("Wg") + 7;
+    tabHeight_ = c->TextHeight("Wg") + 7;
+    tabWidths_.clear();
+    for (TTabSheet* page : pages_) {
+        TRect r;
+        c->DrawText(page->Caption(), r, DT_SINGLELINE | DT_CALCRECT);
+        tabWidths_.push_back(std::max(r.Width() + 12, 24));
+    }
+}
+
+int TPageControl::TabHeight() {
+    MeasureTabs();
+    return tabHeight_;
 }
 
 int TPageControl::TabWidth(TTabSheet* page) {
-    TCanvas* c = Canvas();
-    c->Font()->Assign(Font());
-    TRect r;
-    c->DrawText(page->Caption(), r, DT_SINGLELINE | DT_CALCRECT);
-    return std::max(r.Width() + 12, 24);
+    MeasureTabs();
+    return tabWidths_[size_t(std::find(pages_.begin(), pages_.end(), page) - pages_.begin())];
 }
 
 bool TPageControl::TabsOverflow() {
@@ -490,6 +499,8 @@ TTabSheet* TPageControl::TabAt(TPoint p) {
 }
 
 void TPageControl::TabsChanged() {
+    tabWidths_.clear();
+    tabHeight_ = 0;
     int visibleTabs = 0;
     for (TTabSheet* page : pages_) visibleTabs += page->TabVisible();
     firstTab_ = std::clamp(firstTab_, 0, std::max(visibleTabs - 1, 0));
@@ -509,6 +520,8 @@ void TPageControl::Paint() {
     int h = TabHeight(), w = ClientWidth();
     TRect frame = Rect(0, h, w, ClientHeight());
     DrawEdge3D(c, frame, edRaised);
+    // Most repaints are of something on the page: the strip is left alone unless they reach it.
+    if (IntersectRect(c->ClipRect(), Rect(0, 0, w, h + 1)).IsEmpty()) return;
     auto paintTab = [&](TTabSheet* page) {
         TRect r = TabRect(page);
         if (r.IsEmpty()) return;
@@ -598,8 +611,9 @@ void TPageControl::CMMouseLeave(TMessage& m) {
 
 void TPageControl::CMFontChanged(TMessage& m) {
     TCustomControl::CMFontChanged(m);
-    Realign();
+    // The pages' area follows the tabs' new height.
     TabsChanged();
+    Realign();
 }
 
 // ---- published properties --------------------------------------------------------------------

@@ -424,8 +424,8 @@ public:
     void SetSelected(bool v);
     bool Focused() const;
     void SetFocused(bool v);
-    TStrings* SubItems() const { return subItems_; }
-    void SetSubItems(TStrings* items) { subItems_->Assign(items); }
+    TStrings* SubItems() const { return &subItems_; }
+    void SetSubItems(TStrings* items) { subItems_.Assign(items); }
     void* Data() const { return data_; }
     void SetData(void* data) { data_ = data; }
     int ImageIndex() const { return imageIndex_; }
@@ -442,7 +442,8 @@ private:
     TListItems* owner_;
     String caption_;
     bool checked_ = false, selected_ = false;
-    TStringList* subItems_;
+    // Inside the item, so that a list of many items makes one allocation fewer for each.
+    mutable TStringList subItems_;
     void* data_ = nullptr;
     int imageIndex_ = -1;
 };
@@ -719,6 +720,8 @@ private:
     // A page chosen by the user: asks OnChanging, switches, moves the focus, raises OnChange.
     void UserSelect(TTabSheet* page, bool enterFromStrip = true);
     void TabsChanged();
+    // Tab sizes are measured once and kept until a caption, the set of tabs or the font changes.
+    void MeasureTabs();
     int TabHeight();
     int TabWidth(TTabSheet* page);
     bool TabsOverflow();
@@ -730,6 +733,8 @@ private:
     TTabSheet* hot_ = nullptr;
     int firstTab_ = 0;  // the first tab shown when they do not all fit
     bool hotTrack_ = false;
+    std::vector<int> tabWidths_;  // of pages_, in order; empty until measured
+    int tabHeight_ = 0;
     TNotifyEvent onChange_;
     TTabChangingEvent onChanging_;
 };

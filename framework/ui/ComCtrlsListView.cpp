@@ -80,14 +80,11 @@ void TListColumns::Update(TCollectionItem*) {
 
 // ---- TListItem -------------------------------------------------------------------------------
 
-TListItem::TListItem(TListItems* owner) : owner_(owner), subItems_(new TStringList) {
-    subItems_->SetOnChange([this](TObject*) { ListView()->ContentChanged(); });
+TListItem::TListItem(TListItems* owner) : owner_(owner) {
+    subItems_.SetOnChange([this](TObject*) { ListView()->ContentChanged(); });
 }
 
-TListItem::~TListItem() {
-    subItems_->SetOnChange(nullptr);
-    delete subItems_;
-}
+TListItem::~TListItem() { subItems_.SetOnChange(nullptr); }
 
 TCustomListView* TListItem::ListView() const { return owner_->Owner(); }
 
@@ -129,7 +126,7 @@ void TListItem::Assign(TPersistent* source) {
     if (!item) return TPersistent::Assign(source);
     SetCaption(item->caption_);
     SetChecked(item->checked_);
-    subItems_->Assign(item->subItems_);
+    subItems_.Assign(&item->subItems_);
     data_ = item->data_;
     SetImageIndex(item->imageIndex_);
 }

@@ -524,25 +524,33 @@ void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 void TControl::CMFontChanged(TMessage&) { Invalidate(); }
 void TControl::CMTextChanged(TMessage&) { Invalidate(); }
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
-void TControl::CMVisibleChanged(TMessage&) { Invalidate(); }
-
-// ---- TWinControl -----------------------------------------------------------------------------
-
 namespace {
-std::vector<TWinControl*>& HandleOwners() {
-    static std::vector<TWinControl*> owners;
-    return owners;
+// Controls that put off work nobody could see hear when they may be seen again.
+void TellShowing(TWinControl* parent) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible()) continue;
+        c->Perform(CM_SHOWINGCHANGED);
+        if (auto* w = dynamic_cast<TWinControl*>(c)) TellShowing(w);
+    }
 }
 }  // namespace
 
-TWinControl* FindControl(HWND handle) {
-    if (!handle) return nullptr;
-    for (TWinControl* w : HandleOwners())
-        if (w->HandleAllocated() && w->Handle() == handle) return w;
-    return nullptr;
+void TControl::CMVisibleChanged(TMessage&) {
+    Invalidate();
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && visible_ && Showing()) TellShowing(w);
 }
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { HandleOwners().push_back(this); }
+// ---- TWinControl -----------------------------------------------------------------------------
+
+// The window table knows each handle's sink: a control finds itself there without a list of its own,
+// so making and freeing many controls stays linear.
+TWinControl* FindControl(HWND handle) {
+    auto* w = handle ? dynamic_cast<TWinControl*>(GetWindowSink(handle)) : nullptr;
+    return w && w->HandleAllocated() && w->Handle() == handle ? w : nullptr;
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
     Destroying();
@@ -556,8 +564,6 @@ TWinControl::~TWinControl() {
         delete c;
     }
     if (handle_) DestroyHandle();
-    auto& owners = HandleOwners();
-    owners.erase(std::remove(owners.begin(), owners.end(), this), owners.end());
 }
 
 TControl* TWinControl::Controls(int index) const {

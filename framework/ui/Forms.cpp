@@ -266,7 +266,7 @@ void TCustomForm::CMVisibleChanged(TMessage& m) {
 }
 
 void TCustomForm::CMTextChanged(TMessage&) {
-    if (HasCaption()) WindowManager().InvalidateRect(this, Rect(0, 0, Width(), ClientOffset().Y));
+    if (HasCaption()) WindowManager().InvalidateFrame(this, Rect(0, 0, Width(), ClientOffset().Y));
     if (WindowManager().IsShown(this)) Backend()->TitleChanged(this);
 }
 
@@ -286,7 +286,7 @@ void TCustomForm::Activate() {
     active_ = true;
     Screen->activeForm_ = this;
     Invalidate();
-    WindowManager().InvalidateRect(this, Rect(0, 0, Width(), ClientOffset().Y));
+    WindowManager().InvalidateFrame(this, Rect(0, 0, Width(), ClientOffset().Y));
     if (onActivate_) onActivate_(this);
     TWinControl* target = activeControl_;
     if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true);
@@ -300,7 +300,7 @@ void TCustomForm::Deactivate() {
     if (!active_) return;
     active_ = false;
     if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
-    WindowManager().InvalidateRect(this, Rect(0, 0, Width(), ClientOffset().Y));
+    WindowManager().InvalidateFrame(this, Rect(0, 0, Width(), ClientOffset().Y));
     if (onDeactivate_) onDeactivate_(this);
 }
 

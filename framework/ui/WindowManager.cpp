@@ -82,7 +82,9 @@ TWindowManager::Window& TWindowManager::StateOf(TControl* root) {
     int w = std::max(root->Width(), 1), h = std::max(root->Height(), 1);
     if (state.surface->Width() != w || state.surface->Height() != h) {
         state.surface->SetSize(w, h, ColorToPixel(ColorToRGB(clBtnFace)));
-        state.dirty = Rect(0, 0, root->Width(), root->Height());
+        state.dirty.Clear();
+        state.dirty.Add(Rect(0, 0, root->Width(), root->Height()));
+        state.staleFrame = TRect{};
     }
     return state;
 }
@@ -117,8 +119,14 @@ void TWindowManager::Invalidate(TControl* control) {
 }
 
 void TWindowManager::InvalidateRect(TControl* root, const TRect& area) {
-    Window& state = windows_[root];
-    state.dirty = UnionRect(state.dirty, IntersectRect(area, Rect(0, 0, root->Width(), root->Height())));
+    windows_[root].dirty.Add(IntersectRect(area, Rect(0, 0, root->Width(), root->Height())));
+}
+
+void TWindowManager::InvalidateFrame(TWinControl* window, const TRect& area) {
+    if (!Backend()->DrawsFrame(window)) return InvalidateRect(window, area);
+    Window& state = windows_[window];
+    ++screenVersion_;
+    state.staleFrame = UnionRect(state.staleFrame, IntersectRect(area, Rect(0, 0, window->Width(), window->Height())));
 }
 
 void TWindowManager::SetCanvasArea(TCanvas* canvas, TPoint origin, const TRect& clip) {
@@ -144,7 +152,7 @@ void TWindowManager::AttachCanvas(TCanvas* canvas, TControl* control) {
     if (painting_ == root) {
         visible = IntersectRect(visible, paintClip_);
     } else {
-        state.presented = UnionRect(state.presented, visible);
+        state.presented.Add(visible);
     }
     SetCanvasArea(canvas, origin, visible);
 }
@@ -176,7 +184,7 @@ void TWindowManager::Forget(TControl* control) {
 bool TWindowManager::HasDamage() const {
     for (TWinControl* w : shown_) {
         auto it = windows_.find(w);
-        if (it != windows_.end() && (!it->second.dirty.IsEmpty() || !it->second.presented.IsEmpty())) return true;
+        if (it != windows_.end() && !(it->second.dirty.IsEmpty() && it->second.presented.IsEmpty())) return true;
     }
     return false;
 }
@@ -187,23 +195,41 @@ void TWindowManager::PaintAll() {
     for (TWinControl* w : windows) {
         if (!IsShown(w)) continue;
         Window& state = StateOf(w);
-        TRect area = UnionRect(state.dirty, state.presented);
-        if (area.IsEmpty()) continue;
-        if (!state.dirty.IsEmpty()) Paint(w, state);
-        state.presented = TRect{};
+        if (state.dirty.IsEmpty() && state.presented.IsEmpty()) continue;
+        TDamage changed = state.presented;
+        for (const TRect& r : state.dirty.Rects()) changed.Add(r);
+        Paint(w, state);
+        state.presented.Clear();
         ++screenVersion_;
-        Backend()->Present(w, area);
+        Backend()->PresentAreas(w, changed.Rects());
     }
 }
 
 void TWindowManager::Paint(TControl* root, Window& state) {
-    TRect clip = state.dirty;
-    state.dirty = TRect{};
+    std::vector<TRect> areas = state.dirty.Rects();
+    state.dirty.Clear();
+    for (const TRect& area : areas) PaintArea(root, state, area);
+}
+
+void TWindowManager::PaintArea(TControl* root, Window& state, const TRect& area) {
     TCanvas canvas;
     canvas.SetSurface(state.surface.get());
     painting_ = root;
-    PaintControl(root, &canvas, Point(0, 0), clip);
+    PaintControl(root, &canvas, Point(0, 0), area);
     painting_ = nullptr;
+}
+
+void TWindowManager::RepaintStaleFrames() {
+    // Painting may show or hide windows; walk a copy.
+    std::vector<TWinControl*> windows = shown_;
+    for (TWinControl* w : windows) {
+        if (!IsShown(w)) continue;
+        Window& state = StateOf(w);
+        if (state.staleFrame.IsEmpty()) continue;
+        TRect frame = state.staleFrame;
+        state.staleFrame = TRect{};
+        PaintArea(w, state, frame);
+    }
 }
 
 void TWindowManager::PaintControl(TControl* control, TCanvas* canvas, TPoint origin, const TRect& clip) {
@@ -244,6 +270,7 @@ void TWindowManager::RenderScreen(TSurface* target) {
 TPoint TWindowManager::ScreenSize() { return Backend()->ScreenSize(); }
 
 void TWindowManager::ComposeScreen(TSurface& screen, const TRect& area) {
+    if (!painting_) RepaintStaleFrames();
     TCanvas canvas(&screen);
     canvas.SetDeviceClip(area);
     canvas.Brush()->SetColor(kDesktopColor);

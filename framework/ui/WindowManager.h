@@ -5,6 +5,7 @@
 #include <vector>
 #include "graphics/Gdi.h"
 #include "ui/Controls.h"
+#include "ui/Damage.h"
 
 // It is also the screen GetDC(0) reads: our own windows over the desktop. Other programs' windows
 // cannot be read through the SDL window system, so they never appear in it.
@@ -31,12 +32,15 @@ public:
 
     void Invalidate(TControl* control);
     void InvalidateRect(TControl* root, const TRect& area);
+    // The caption strip or borders of a window changed. Where the window system draws them, our copy
+    // is only repainted when the screen is composed (screenshots, GetDC(0)); elsewhere it is damage.
+    void InvalidateFrame(TWinControl* window, const TRect& area);
     void AttachCanvas(TCanvas* canvas, TControl* control);
     void BoundsChanged(TWinControl* window);
     void Flash(TWinControl* window, bool invert);
     void Forget(TControl* control);
 
-    // Paints every damaged shown window and hands the new pixels to the backend.
+    // Paints every damaged shown window and hands the new pixels to the backend, rectangle by rectangle.
     void PaintAll();
     bool HasDamage() const;
     // The whole screen: a desktop with every shown window in z-order.
@@ -48,11 +52,14 @@ public:
 private:
     struct Window {
         std::unique_ptr<TSurface> surface;
-        TRect dirty;      // needs painting
-        TRect presented;  // drawn outside painting; needs handing to the backend
+        TDamage dirty;      // needs painting
+        TDamage presented;  // drawn outside painting; needs handing to the backend
+        TRect staleFrame;   // frame the window system draws, not yet repainted in our copy
     };
     Window& StateOf(TControl* root);
     void Paint(TControl* root, Window& state);
+    void PaintArea(TControl* root, Window& state, const TRect& area);
+    void RepaintStaleFrames();
     void PaintControl(TControl* control, TCanvas* canvas, TPoint origin, const TRect& clip);
     void SetCanvasArea(TCanvas* canvas, TPoint origin, const TRect& clip);
     std::pair<int, int> ZKey(TWinControl* window) const;

@@ -109,21 +109,25 @@ class TTargetTree {
 public:
     explicit TTargetTree(String base) : base_(std::move(base)) {}
 
-    // The host path of a relative name, creating the folders on the way when create is set.
-    String Resolve(const String& relative, bool lastIsFolder, std::vector<String>& created) {
+    // The host path of a relative name, creating the folders on the way when create is set; existed
+    // tells whether the last part was there before. Only names the folder's listing holds are looked
+    // at on the disk: a folder read once, or made by us, answers for the rest.
+    String Resolve(const String& relative, bool lastIsFolder, std::vector<String>& created, bool& existed) {
         String dir = base_;
         for (size_t i = 0; i <= relative.size();) {
             size_t j = std::min(relative.find('/', i), relative.size());
             String part = relative.substr(i, j - i);
             bool last = j == relative.size();
-            String path = dir + "/" + Entry(dir, part);
+            String name = part;
+            bool listed = Entry(dir, name);
+            String path = dir + "/" + name;
             if (!last && folders_.count(path)) {  // made or checked for an earlier member
                 dir = path;
                 i = j + 1;
                 continue;
             }
             struct stat st {};
-            bool exists = lstat(path.c_str(), &st) == 0;
+            bool exists = listed && lstat(path.c_str(), &st) == 0;
             if (exists && S_ISLNK(st.st_mode)) throw EZipMaster("\"" + path + "\" is a link; nothing is written through it");
             if (!last || lastIsFolder) {
                 if (files_.count(path)) throw EZipMaster("\"" + path + "\" is a file where a folder is needed");
@@ -132,6 +136,7 @@ public:
                     if (mkdir(path.c_str(), 0777) != 0) throw EZipMaster("Cannot create folder \"" + path + "\": " + ErrnoText());
                     created.push_back(path);
                     Add(dir, part);
+                    listings_[path];  // empty: nothing but what we put there
                 } else if (!S_ISDIR(st.st_mode)) {
                     throw EZipMaster("\"" + path + "\" is a file where a folder is needed");
                 }
@@ -140,6 +145,7 @@ public:
             } else {
                 files_.insert(path);  // written only at the end: later members must not need it as a folder
             }
+            existed = exists;
             dir = path;
             i = j + 1;
         }
@@ -163,11 +169,13 @@ private:
         }
         return listing;
     }
-    String Entry(const String& dir, const String& name) {
+    // Replaces name by the listed entry it matches, if any; false when the folder holds none.
+    bool Entry(const String& dir, String& name) {
         TListing& listing = Listing(dir);
         auto it = listing.find(LowerCase(name));
-        if (it == listing.end()) return name;
-        return listing.count(name) ? name : it->second;
+        if (it == listing.end()) return false;
+        if (!listing.count(name)) name = it->second;
+        return true;
     }
 
     String base_;
@@ -195,6 +203,18 @@ mode_t FileMode(uint32_t stored) {
     }();
     mode_t mode = (stored & 0111) ? 0777 : 0666;
     return mode & ~mask;
+}
+
+// A new file of our own beside the target, made with its final mode in the one call that creates it:
+// never an existing file or a link, whatever name someone else took first.
+int CreateTemporary(const String& folder, mode_t mode, String& path) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder + "/.unz-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -318,13 +338,13 @@ void TZipMaster::Extract() {
     // Read and written in larger pieces than the blocks the progress events count.
     std::vector<char> buffer(8 * ZipBlockSize);
     for (const TMemberPlan& member : plan) {
+        bool existed = false;
         if (member.Directory) {
-            tree.Resolve(member.Relative, true, pending.CreatedDirs);
+            tree.Resolve(member.Relative, true, pending.CreatedDirs, existed);
             continue;
         }
-        String target = tree.Resolve(member.Relative, false, pending.CreatedDirs);
-        struct stat st {};
-        if (!extrOptions_.Contains(ExtrOverWrite) && lstat(target.c_str(), &st) == 0) {
+        String target = tree.Resolve(member.Relative, false, pending.CreatedDirs, existed);
+        if (!extrOptions_.Contains(ExtrOverWrite) && existed) {
             if (verbose_) Report(0, "Skipped " + member.Name + ": it exists");
             continue;
         }
@@ -333,8 +353,8 @@ void TZipMaster::Extract() {
         if (onProgress_) onProgress_(this, NewFile, displayName, int64_t((member.Size + 1023) / 1024));
 
         String folder = target.substr(0, target.rfind('/'));
-        String temp = folder + "/.unz-XXXXXX";
-        int fd = mkstemp(temp.data());
+        String temp;
+        int fd = CreateTemporary(folder, FileMode(member.Mode), temp);
         if (fd < 0) throw EZipMaster("Cannot write in \"" + folder + "\": " + ErrnoText());
         pending.Renames.emplace_back(temp, target);
         struct TFd {
@@ -371,7 +391,6 @@ void TZipMaster::Extract() {
                 onProgress_(this, ProgressUpdate, displayName, int64_t((member.Size + 1023) / 1024));
         }
         if (written != member.Size) throw EZipMaster("Cannot extract \"" + member.Name + "\": shorter than its stored size");
-        fchmod(fd, FileMode(member.Mode));
         if (member.MTime >= 0) {
             timespec times[2] = {{0, UTIME_OMIT}, {time_t(member.MTime), 0}};
             futimens(fd, times);

@@ -5,6 +5,7 @@
 #include "streaming/FormReader.h"
 #include "streaming/FormWriter.h"
 #include "testing/GuiDriver.h"
+#include "ui/ComCtrls.h"
 
 namespace {
 
@@ -216,6 +217,39 @@ TEST_F(MultimediaTest, SwingRunsTheLongWayAndRestsAtEachEnd) {
     check.SetAngle(image->Angle);
     for (int y = 0; y < 32; y += 5)
         for (int x = 0; x < 32; x += 5) EXPECT_EQ(Shown(image, x, y), Shown(&check, x, y));
+}
+
+TEST_F(MultimediaTest, ImageOnAHiddenPageTurnsWhenShownToWhatItWouldHaveShown) {
+    auto* pages = new TPageControl(form);
+    pages->SetParent(form);
+    pages->SetBounds(0, 0, 200, 150);
+    auto* front = new TTabSheet(form);
+    front->SetPageControl(pages);
+    auto* back = new TTabSheet(form);
+    back->SetPageControl(pages);
+    auto* image = new TestRotate(form);
+    image->SetParent(back);
+    std::unique_ptr<TBitmap> start(Distinct());
+    image->SetStartImage(start.get());
+    image->SetRotating(true);
+    gui::AdvanceTime(20);
+    // Hidden, the swing goes on but the picture waits.
+    EXPECT_EQ(image->Angle, 359);
+    for (int x = 0; x < 32; x += 3) EXPECT_EQ(Shown(image, x, 3), start->Canvas()->Pixels(x, 3));
+    gui::AdvanceTime(20 * 40);
+    EXPECT_EQ(image->Angle, 319);
+    pages->SetActivePage(back);
+    TestRotate eager(nullptr);
+    eager.SetStartImage(start.get());
+    eager.SetAngle(319);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(Shown(image, x, y), Shown(&eager, x, y)) << x << ", " << y;
+    gui::Settle();
+    EXPECT_PIXEL(image, 0, 0, Shown(&eager, 0, 0));
+    // Shown, it turns on every tick again.
+    gui::AdvanceTime(20);
+    eager.SetAngle(318);
+    for (int x = 0; x < 32; x += 3) EXPECT_EQ(Shown(image, x, 3), Shown(&eager, x, 3));
 }
 
 TEST_F(MultimediaTest, StartImageOfAnotherFormatFromAFormTurnsFromA24BitCopy) {

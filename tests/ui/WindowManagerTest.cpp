@@ -1,5 +1,7 @@
-// Top-level windows: drawing of hidden controls, the screen device context, captions, modal z-order.
+// Top-level windows: drawing of hidden controls, the screen device context, captions, damage,
+// modal z-order.
 #include <gtest/gtest.h>
+#include "backend/headless/HeadlessBackend.h"
 #include "graphics/Gdi.h"
 #include "testing/GuiDriver.h"
 #include "ui/ComCtrls.h"
@@ -26,6 +28,14 @@ protected:
         TCustomControl::Paint();
     }
 };
+
+// A row of pixels across the middle of a form's caption bar, as its surface holds it.
+std::vector<uint32_t> CaptionRow(TForm* form) {
+    TSurface* surface = WindowManager().Surface(form);
+    std::vector<uint32_t> row;
+    for (int x = 0; x < form->Width(); ++x) row.push_back(surface->Pixel(x, 4 + kCaptionHeight / 2));
+    return row;
+}
 
 class WindowManagerTest : public ::testing::Test {
 protected:
@@ -117,16 +127,10 @@ TEST_F(WindowManagerTest, CaptionChangeRepaintsTheTitleBarAloneAndRetitlesTheWin
     EXPECT_EQ(gui::Headless().Title(form), "Tick 2");
 
     // The caption bar shows the new text: it differs from how it looked with another caption.
-    TSurface* surface = WindowManager().Surface(form);
-    auto captionPixels = [&] {
-        std::vector<uint32_t> row;
-        for (int x = 0; x < form->Width(); ++x) row.push_back(surface->Pixel(x, 4 + kCaptionHeight / 2));
-        return row;
-    };
-    auto tick = captionPixels();
+    auto tick = CaptionRow(form);
     form->SetCaption("Other text");
     gui::Settle();
-    EXPECT_NE(captionPixels(), tick);
+    EXPECT_NE(CaptionRow(form), tick);
 
     // The main form without a caption shows the application's title, which follows it.
     form->SetCaption("");
@@ -135,6 +139,83 @@ TEST_F(WindowManagerTest, CaptionChangeRepaintsTheTitleBarAloneAndRetitlesTheWin
     EXPECT_EQ(gui::Headless().Title(form), "Program");
     Application->SetTitle("Program 2");
     EXPECT_EQ(gui::Headless().Title(form), "Program 2");
+}
+
+// A window system that draws captions itself, as real ones do.
+class FramingBackend : public THeadlessBackend {
+public:
+    bool DrawsFrame(TWinControl*) const override { return true; }
+};
+
+TEST_F(WindowManagerTest, CaptionTheWindowSystemDrawsIsRepaintedOnlyForTheComposedScreen) {
+    SetBackend(std::make_unique<FramingBackend>());
+    form->SetCaption("One");
+    form->Show();
+    gui::Settle();
+    TSurface* surface = WindowManager().Surface(form);
+    auto one = CaptionRow(form);
+    int presents = gui::Headless().Presents();
+    form->SetCaption("Another caption");
+    gui::Settle();
+    EXPECT_EQ(gui::Headless().Title(form), "Another caption") << "the title goes to the window system";
+    EXPECT_EQ(gui::Headless().Presents(), presents) << "nothing painted, nothing uploaded";
+    EXPECT_EQ(CaptionRow(form), one);
+    TSurface screen;
+    WindowManager().RenderScreen(&screen);
+    EXPECT_NE(CaptionRow(form), one) << "a screenshot shows the new caption";
+    EXPECT_EQ(screen.Pixel(form->Left() + 40, form->Top() + 4 + kCaptionHeight / 2),
+              surface->Pixel(40, 4 + kCaptionHeight / 2));
+}
+
+TEST_F(WindowManagerTest, DamageFarApartStaysApartAndNearbyDamageMerges) {
+    form->SetBorderStyle(bsNone);
+    form->Show();
+    auto spot = [&](int x, int y) {
+        auto* s = new Splash(form);
+        s->SetParent(form);
+        s->SetBounds(x, y, 20, 10);
+        return s;
+    };
+    Splash* a = spot(0, 0);
+    Splash* b = spot(250, 180);
+    Splash* c = spot(30, 0);
+    gui::Settle();
+    a->Invalidate();
+    b->Invalidate();
+    gui::Settle();
+    EXPECT_EQ(gui::Headless().PresentedAreas(form), (std::vector<TRect>{Rect(0, 0, 20, 10), Rect(250, 180, 270, 190)}));
+    a->Invalidate();
+    c->Invalidate();
+    gui::Settle();
+    EXPECT_EQ(gui::Headless().PresentedAreas(form), (std::vector<TRect>{Rect(0, 0, 50, 10)})) << "one is cheaper than two";
+    // Drawing outside painting (a timer's) is handed over as it is.
+    a->DrawNow(clRed);
+    b->DrawNow(clBlue);
+    gui::Settle();
+    EXPECT_EQ(gui::Headless().PresentedAreas(form), (std::vector<TRect>{Rect(0, 0, 20, 10), Rect(250, 180, 270, 190)}));
+    EXPECT_PIXEL(b, 19, 9, clBlue);
+}
+
+TEST(DamageTest, KeepsAShortListOfRectanglesWorthKeepingApart) {
+    TDamage damage;
+    damage.Add(TRect{});
+    EXPECT_TRUE(damage.IsEmpty());
+    damage.Add(Rect(0, 0, 100, 100));
+    damage.Add(Rect(10, 10, 20, 20));
+    EXPECT_EQ(damage.Rects(), (std::vector<TRect>{Rect(0, 0, 100, 100)})) << "inside: swallowed";
+    damage.Add(Rect(500, 500, 600, 600));
+    damage.Add(Rect(90, 0, 190, 100));
+    EXPECT_EQ(damage.Rects(), (std::vector<TRect>{Rect(500, 500, 600, 600), Rect(0, 0, 190, 100)}));
+    // Many far-apart spots: the list stays short and still covers every one.
+    for (int i = 0; i < 40; ++i) damage.Add(Bounds(1000 + 200 * i, 1000, 5, 5));
+    EXPECT_LE(damage.Rects().size(), TDamage::kMaxRects);
+    for (int i = 0; i < 40; ++i) {
+        TRect spot = Bounds(1000 + 200 * i, 1000, 5, 5);
+        bool covered = false;
+        for (const TRect& r : damage.Rects()) covered |= IntersectRect(r, spot) == spot;
+        EXPECT_TRUE(covered) << i;
+    }
+    EXPECT_EQ(damage.Bounds(), Rect(0, 0, 1000 + 200 * 39 + 5, 1005));
 }
 
 TEST_F(WindowManagerTest, ModalFormGoesAboveStayOnTopWindowsWhichTakeNoInputMeanwhile) {

@@ -26,6 +26,11 @@ bool THeadlessBackend::WaitEvent(TInputEvent& event, int64_t timeoutMs) {
     return false;
 }
 
+void THeadlessBackend::PresentAreas(TWinControl* window, const std::vector<TRect>& areas) {
+    ++presents_;
+    presented_[window] = areas;
+}
+
 void THeadlessBackend::FlashWindow(TWinControl* window, bool invert) { flashes_.emplace_back(window, invert); }
 
 int THeadlessBackend::Flashes(TWinControl* window) const {

@@ -28,8 +28,12 @@ public:
     void ShowWindow(TWinControl* window) override { TitleChanged(window); }
     void UpdateWindow(TWinControl* window) override { TitleChanged(window); }
     void HideWindow(TWinControl*) override {}
+    void ForgetWindow(TControl* window) override { presented_.erase(window); }
     void TitleChanged(TWinControl* window) override { titles_[window] = WindowTitle(window); }
-    void Present(TWinControl*, const TRect&) override { ++presents_; }
+    void Present(TWinControl* window, const TRect& area) override { PresentAreas(window, {area}); }
+    void PresentAreas(TWinControl* window, const std::vector<TRect>& areas) override;
+    // Screenshots show the caption and borders as we paint them.
+    bool DrawsFrame(TWinControl*) const override { return false; }
     bool WaitEvent(TInputEvent& event, int64_t timeoutMs) override;
     void FlashWindow(TWinControl* window, bool invert) override;
     void SetCursorShape(TCursor cursor) override { cursor_ = cursor; }
@@ -43,6 +47,11 @@ public:
     void SetScreenSize(TPoint size) { screen_ = size; }
     TCursor CursorShape() const { return cursor_; }
     int Presents() const { return presents_; }
+    // The rectangles of the window's last presentation, as handed over.
+    std::vector<TRect> PresentedAreas(TWinControl* window) const {
+        auto it = presented_.find(window);
+        return it == presented_.end() ? std::vector<TRect>{} : it->second;
+    }
     int Beeps() const { return beeps_; }
     int Flashes(TWinControl* window) const;
     // The last title handed to a window through TitleChanged ("" when none was).
@@ -56,6 +65,7 @@ private:
     std::deque<TInputEvent> queue_;
     std::vector<std::pair<TWinControl*, bool>> flashes_;
     std::map<TWinControl*, String> titles_;
+    std::map<const TControl*, std::vector<TRect>> presented_;
     TPoint screen_{1024, 768};
     TCursor cursor_ = crDefault;
     int presents_ = 0;
