@@ -738,7 +738,11 @@ const bool registered =
 const bool clockStyles = RegisterEnum<TClockStyle>({"csTime", "csTimeDate", "csDateTime", "csDate"});
 
 const bool controlsRegistered =
+    // Its own OnResize keeps the scale: not published.
     RegisterClass<TKASlider, TCustomControl>("KA Controls")
+        .Publish({"Align", "Visible", "Enabled", "DragMode", "DragCursor", "ParentShowHint", "ShowHint", "OnClick",
+                  "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyUp", "OnKeyPress", "OnDragOver", "OnDragDrop",
+                  "OnEndDrag", "OnStartDrag"})
         .Property("ImageRuler", &TKASlider::ImageRuler, &TKASlider::SetImageRuler)
         .Property("ImageThumb", &TKASlider::ImageThumb, &TKASlider::SetImageThumb)
         .Property("Horizontal", &TKASlider::Horizontal, &TKASlider::SetHorizontal, Default(true))
@@ -751,6 +755,8 @@ const bool controlsRegistered =
         .Property("OnStopChanged", &TKASlider::OnStopChanged, &TKASlider::SetOnStopChanged)
         .Done() &&
     RegisterClass<TKAClock, TWinControl>("KA Controls")
+        .Publish({"ShowHint", "Visible", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnClick", "OnDblClick", "OnMouseDown",
+                  "OnMouseUp", "OnMouseMove", "OnResize"})
         .Property("Font", &TKAClock::Font, &TKAClock::SetFont)
         .Property("ClockStyle", &TKAClock::ClockStyle, &TKAClock::SetClockStyle, Default(csTime))
         .Color("HintColor", &TKAClock::HintColor, &TKAClock::SetHintColor, Default(clInfoBk))
@@ -770,6 +776,8 @@ const bool controlsRegistered =
     RegisterClass<TKARecentMenuBtn, TKAShellMenuButton>("KA Controls").Done() &&
     RegisterClass<TKAControlPanel, TKAShellMenuButton>("KA Controls").Done() &&
     RegisterClass<TKAZoom, TWinControl>("KA Controls")
+        .Publish({"OnMouseDown", "OnClick", "OnDblClick", "OnMouseUp", "OnResize", "OnKeyPress", "OnKeyDown", "OnKeyUp",
+                  "OnMouseWheel", "OnMouseWheelUp", "OnMouseWheelDown"})
         .Property("Active", &TKAZoom::Active, &TKAZoom::SetActive, Default(true))
         .Property("ZoomLevel", &TKAZoom::ZoomLevel, &TKAZoom::SetZoomLevel, Default(100))
         .Property("Delay", &TKAZoom::Delay, &TKAZoom::SetDelay, Default(100u))

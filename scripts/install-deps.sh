@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libzip-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool zip unzip libarchive-tools liblnk-utils imagemagick clang
+  xvfb xauth xdotool zip unzip libarchive-tools liblnk-utils imagemagick clang xdg-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

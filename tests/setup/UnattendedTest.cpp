@@ -65,7 +65,12 @@ TEST_F(UnattendedTest, RefusedChoicesAndFailuresEndWithAnErrorStatus) {
     // No IDE: the first message, nothing installed.
     ASSERT_EQ(Run(KAPREFIX, "ide remove"), 0);
     EXPECT_EQ(Run(SETUP, "--unattended --dir 'C:\\Other'", &out), 1);
-    EXPECT_NE(out.find("ERROR: ERROR : Delphi 4.0 is not installed"), String::npos) << out;
+    // One clean line: the message box's own "ERROR :", line breaks and runs of blanks are gone.
+    size_t error = out.find("ERROR: Delphi 4.0 is not installed on your system This package");
+    ASSERT_NE(error, String::npos) << out;
+    String line = out.substr(error, out.find('\n', error) - error);
+    EXPECT_EQ(line.find("  "), String::npos) << line;
+    EXPECT_EQ(line.find('\r'), String::npos) << line;
     EXPECT_FALSE(DirectoryExists("C:\\Other"));
 }
 
