@@ -69,6 +69,6 @@ bool UsePrefixOption(const String& dir, bool mayCreate) {
     if (exists && !fs::is_directory(dir, ec)) throw EUsageError("the prefix " + dir + " is not a folder");
     SetPrefixDir(dir);
     String prefix = EnsurePrefix();
-    if (!fs::is_directory(prefix + "/drive_c", ec)) throw Exception("cannot use the prefix " + dir + ": its drive folder cannot be made");
+    if (!fs::is_directory(prefix + "/drive_c", ec)) throw Exception((exists ? "cannot use the prefix " : "cannot create the prefix ") + dir);
     return !exists;
 }
