@@ -46,7 +46,7 @@ TEST_F(UnattendedTest, RefusedChoicesAndFailuresEndWithAnErrorStatus) {
     EXPECT_EQ(Run(SETUP, "--help", &out), 0);
     EXPECT_NE(out.find("--unattended"), String::npos);
     EXPECT_NE(out.find("--components"), String::npos);
-    EXPECT_EQ(Setup("--components nothing", &out), 1);
+    EXPECT_EQ(Setup("--components nothing", &out), 2) << "a wrong option value";
     EXPECT_NE(out.find("--components: unknown value"), String::npos) << out;
     EXPECT_EQ(Run(SETUP, "--unattended --dir 'C:\\'", &out), 2) << out;
 
