@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
     try {
-        if (!Application->ParseCommandLine(argc, argv)) return 0;
+        if (auto status = Application->ParseCommandLine(argc, argv)) return *status;
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->Run();

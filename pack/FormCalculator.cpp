@@ -103,8 +103,12 @@ void TFormCalc::SignClick(TObject*) {
 void TFormCalc::PiClick(TObject*) { SetResult(std::numbers::pi_v<Extended>); }
 
 void TFormCalc::IntClick(TObject*) {
-    // Truncated as the number it is, so no size of number is out of range.
-    SetResult(std::trunc(StrToFloat(Edit1->Text())));
+    // Truncated as the number it is, so no size of number is out of range. Within the 64-bit
+    // integers the whole number is written out digit by digit, also past the 15 digits the display
+    // shows otherwise (1000000000000000, not 1E15); beyond them the digits would be noise.
+    Extended whole = std::trunc(StrToFloat(Edit1->Text()));
+    if (std::fabs(whole) < 0x1p63L) Edit1->SetText(IntToStr(int64_t(whole)));
+    else SetResult(whole);
 }
 
 // ---- published fields and methods ------------------------------------------------------------

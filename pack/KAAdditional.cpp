@@ -45,6 +45,6 @@ const bool registered =
         .Done() &&
     RegisterGlyphEffect(RegisterClass<TKABitBtn, TBitBtn>(kPage)).Done() &&
     RegisterGlyphEffect(RegisterClass<TKASpeedButton, TSpeedButton>(kPage)).Done() &&
-    RegisterHover(RegisterClass<TKASplitter, TSplitter>(kPage), false).Done();
+    RegisterHover(RegisterClass<TKASplitter, TSplitter>(kPage), false).Publish({"ShowHint"}).Done();
 
 }  // namespace

@@ -101,7 +101,9 @@ void TKASlider::InitTick(TObject*) {
 
 void TKASlider::SplitThumb() {
     int w = FImageThumb->Width() / 2, h = FImageThumb->Height();
-    // While the button is down the two are exchanged; each half goes where its thumb is kept then.
+    // While the button is down the two are exchanged; each half goes where its thumb is kept then,
+    // so a skin changed during a drag still shows the pressed half until the release, and the
+    // normal one after it (filling Thumb with the normal half would leave them the wrong way round).
     TBitmap* normal = Swapped ? PressedThumb : Thumb;
     TBitmap* pressed = Swapped ? Thumb : PressedThumb;
     normal->SetSize(w, h);
@@ -276,13 +278,25 @@ void TKAClock::WMSize(TMessage& m) {
     CenterLabel();
 }
 
+// The panel and its label fill the clock, so the pointer reaches the clock through them: moving
+// between the two is no entering or leaving of the clock, which hears of it once each way.
+bool TKAClock::PointerInside() const {
+    TPoint p;
+    GetCursorPos(&p);
+    return Showing() && ClientRect().Contains(ScreenToClient(p));
+}
+
 void TKAClock::CMMouseEnter(TMessage&) {
+    if (FPointerInside) return;
+    FPointerInside = true;
     SavedHintColor = Application->HintColor();
     Application->SetHintColor(FHintColor);
     if (FOnMouseEnter) FOnMouseEnter(this);
 }
 
 void TKAClock::CMMouseLeave(TMessage&) {
+    if (!FPointerInside || PointerInside()) return;
+    FPointerInside = false;
     Application->SetHintColor(SavedHintColor);
     if (FOnMouseLeave) FOnMouseLeave(this);
 }
@@ -410,8 +424,9 @@ bool TKAGammaPanel::SpectrumPoint(int X, int Y, TPoint& Point) const {
     return Point.X >= 0 && Point.X < w && Point.Y >= 0 && Point.Y < h;
 }
 
-// The colour under the pointer, read where the centred bitmap shows it; beside the bitmap the
-// last colour stays.
+// The colour under the pointer, read where the centred bitmap shows it (the spectrum is centred in
+// a larger image, so the pointer's own coordinates would read a pixel beside the one it is over);
+// beside the bitmap the last colour stays.
 void TKAGammaPanel::SpectrumMouseMove(TObject*, TShiftState, int X, int Y) {
     TPoint p;
     if (!SpectrumPoint(X, Y, p)) return;
@@ -467,7 +482,8 @@ namespace {
 // since reading lets the loop run and the window's creation must not be re-entered.
 constexpr uint32_t KAM_BUILDMENU = WM_USER + 0x4B1;
 
-// Everything before the last full stop; a name without one is its own caption.
+// Everything before the last full stop; a name without one is its own caption (an entry with an
+// empty caption could not be told from the others or chosen by its name).
 String WithoutExtension(const String& name) {
     size_t dot = name.rfind('.');
     return dot == String::npos ? name : name.substr(0, dot);
@@ -722,7 +738,11 @@ const bool registered =
 const bool clockStyles = RegisterEnum<TClockStyle>({"csTime", "csTimeDate", "csDateTime", "csDate"});
 
 const bool controlsRegistered =
+    // Its own OnResize keeps the scale: not published.
     RegisterClass<TKASlider, TCustomControl>("KA Controls")
+        .Publish({"Align", "Visible", "Enabled", "DragMode", "DragCursor", "ParentShowHint", "ShowHint", "OnClick",
+                  "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyUp", "OnKeyPress", "OnDragOver", "OnDragDrop",
+                  "OnEndDrag", "OnStartDrag"})
         .Property("ImageRuler", &TKASlider::ImageRuler, &TKASlider::SetImageRuler)
         .Property("ImageThumb", &TKASlider::ImageThumb, &TKASlider::SetImageThumb)
         .Property("Horizontal", &TKASlider::Horizontal, &TKASlider::SetHorizontal, Default(true))
@@ -735,6 +755,8 @@ const bool controlsRegistered =
         .Property("OnStopChanged", &TKASlider::OnStopChanged, &TKASlider::SetOnStopChanged)
         .Done() &&
     RegisterClass<TKAClock, TWinControl>("KA Controls")
+        .Publish({"ShowHint", "Visible", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnClick", "OnDblClick", "OnMouseDown",
+                  "OnMouseUp", "OnMouseMove", "OnResize"})
         .Property("Font", &TKAClock::Font, &TKAClock::SetFont)
         .Property("ClockStyle", &TKAClock::ClockStyle, &TKAClock::SetClockStyle, Default(csTime))
         .Color("HintColor", &TKAClock::HintColor, &TKAClock::SetHintColor, Default(clInfoBk))
@@ -754,6 +776,8 @@ const bool controlsRegistered =
     RegisterClass<TKARecentMenuBtn, TKAShellMenuButton>("KA Controls").Done() &&
     RegisterClass<TKAControlPanel, TKAShellMenuButton>("KA Controls").Done() &&
     RegisterClass<TKAZoom, TWinControl>("KA Controls")
+        .Publish({"OnMouseDown", "OnClick", "OnDblClick", "OnMouseUp", "OnResize", "OnKeyPress", "OnKeyDown", "OnKeyUp",
+                  "OnMouseWheel", "OnMouseWheelUp", "OnMouseWheelDown"})
         .Property("Active", &TKAZoom::Active, &TKAZoom::SetActive, Default(true))
         .Property("ZoomLevel", &TKAZoom::ZoomLevel, &TKAZoom::SetZoomLevel, Default(100))
         .Property("Delay", &TKAZoom::Delay, &TKAZoom::SetDelay, Default(100u))

@@ -164,6 +164,7 @@ protected:
     void WMSize(TMessage& m) override;
     void CMMouseEnter(TMessage& m) override;
     void CMMouseLeave(TMessage& m) override;
+    bool PointerInside() const;
 
     TLabel* ClockLabel = nullptr;
     TPanel* ClockPanel = nullptr;
@@ -174,6 +175,7 @@ protected:
     TColor SavedHintColor = clInfoBk;
     TNotifyEvent FOnMouseLeave;
     TClockStyle FClockStyle = csTime;
+    bool FPointerInside = false;
 };
 
 // ---- TKAGammaPanel ---------------------------------------------------------------------------

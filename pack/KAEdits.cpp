@@ -3,6 +3,7 @@
 
 #include "graphics/Gdi.h"
 #include "ui/Menus.h"
+#include "ui/Publishing.h"
 
 namespace {
 
@@ -182,7 +183,12 @@ TClassBuilder<C> RegisterBox(TClassBuilder<C> builder) {
         .Property("Readonly", &C::Readonly, &C::SetReadonly, Default(false))
         .Property("HintEdit", &C::HintEdit, &C::SetHintEdit, Default(String()))
         .Property("HintButton", &C::HintButton, &C::SetHintButton, Default(String()))
-        .Property("PopupMenu", &C::PopupMenu, &C::SetPopupMenu);
+        .Property("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)
+        .Publish({"Align", "ShowHint", "BorderWidth", "Ctl3D", "Visible", "ParentCtl3D", "ParentShowHint", "Enabled"})
+        .Publish(publishing::KeyEvents)
+        .Publish(publishing::MouseEvents)
+        .Publish(publishing::WheelEvents)
+        .Publish(publishing::DockSite);
 }
 
 template <class C>
@@ -228,7 +234,13 @@ const bool registered =
     RegisterBox(RegisterClass<TKACalculatorBox, TKACustomBox>(kPage))
         .Property("Value", &TKACalculatorBox::Value, &TKACalculatorBox::SetValue, Default(Extended(0)))
         .Done() &&
+    // Not its parent's colour, parent's hint switch or drag mode: the box publishes none of them.
     RegisterHover(RegisterClass<TKAIpBox, TCustomMaskEdit>(kPage))
+        .Publish({"Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "Enabled", "Font",
+                  "ImeMode", "ImeName", "ParentBiDiMode", "ParentCtl3D", "ParentFont", "ShowHint", "TabStop", "Visible",
+                  "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnMouseDown",
+                  "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"})
+        .Publish(publishing::KeyEvents)
         .Property("AutoCtl3d", &TKAIpBox::AutoCtl3d, &TKAIpBox::SetAutoCtl3d, Default(false))
         .Property("AutoSelect", &TKAIpBox::AutoSelect, &TKAIpBox::SetAutoSelect, Default(true))
         .Property("AutoSize", &TKAIpBox::AutoSize, &TKAIpBox::SetAutoSize, Default(true))

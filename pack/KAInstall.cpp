@@ -773,6 +773,7 @@ namespace {
 const bool registered =
     RegisterEnum<TGradStyle>({"grFilled", "grEllipse", "grHorizontal", "grVertical", "grPyramid", "grMount"}) &&
     RegisterClass<TKAGradient, TGraphicControl>("KA Install")
+        .Publish({"ShowHint", "Visible", "ParentShowHint", "Enabled"})
         .Property("Style", &TKAGradient::Style, &TKAGradient::SetStyle, Default(grHorizontal))
         .Color("StartColor", &TKAGradient::StartColor, &TKAGradient::SetStartColor, Default(clBlue))
         .Color("EndColor", &TKAGradient::EndColor, &TKAGradient::SetEndColor, Default(clBlack))

@@ -9,6 +9,7 @@
 #include "core/TypInfo.h"
 #include "graphics/Gdi.h"
 #include "platform/Shell.h"
+#include "ui/Dialogs.h"
 #include "ui/Menus.h"
 
 // ---- TKAWinampLabel --------------------------------------------------------------------------
@@ -244,9 +245,13 @@ namespace {
 const char* const WebSite = "http://www.tarnix.com/";
 
 // The shell gets the address as one argument for the desktop's opener, never a command line, so
-// nothing in it is interpreted; whether it opened is of no concern to a label.
+// nothing in it is interpreted. A click that opens nothing says why, rather than nothing at all.
 void OpenAddress(const String& address) {
-    ShellExecute(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    auto result = reinterpret_cast<intptr_t>(ShellExecute(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) return;
+    String opener = result == SE_ERR_NOASSOC ? MissingShellOpener() : String();
+    ShowMessage("Cannot open " + address +
+                (opener.empty() ? String() : ": the desktop's opener " + opener + " is not installed"));
 }
 
 }  // namespace
@@ -576,8 +581,14 @@ namespace {
 using S = TKAScrollingLabel;
 using A = TKAAppearingLabel;
 
+// The events both labels drawn by themselves publish from the label base.
+constexpr std::array kLabelEvents = {"OnClick",   "OnDblClick",  "OnDragDrop", "OnDragOver", "OnEndDrag",
+                                     "OnMouseMove", "OnMouseDown", "OnMouseUp",  "OnStartDrag"};
+
 const bool registered =
     RegisterClass<TKAWinampLabel, TCustomLabel>("KA Labels")
+        .Publish({"Align", "DragCursor", "DragMode", "ParentColor", "ShowHint", "ParentShowHint", "Visible", "Enabled"})
+        .Publish(kLabelEvents)
         .Property("Alignment", &TKAWinampLabel::Alignment, &TKAWinampLabel::SetAlignment, Default(taLeftJustify))
         .Property("FocusControl", &TKAWinampLabel::FocusControl, &TKAWinampLabel::SetFocusControl)
         .Property("Layout", &TKAWinampLabel::Layout, &TKAWinampLabel::SetLayout, Default(tlTop))
@@ -612,6 +623,9 @@ const bool registered =
         .Property("BlinkingTime", &TKABlinkingLabel::BlinkingTime, &TKABlinkingLabel::SetBlinkingTime, Default(200))
         .Done() &&
     RegisterClass<TKAScrollingLabel, TCustomLabel>("KA Labels")
+        .Publish({"DragCursor", "DragMode", "Font", "ParentColor", "Color", "ShowHint", "ParentFont", "ParentShowHint",
+                  "Align", "Visible", "Enabled"})
+        .Publish(kLabelEvents)
         .Property("Alignment", &S::Alignment, &S::SetAlignment, Default(taLeftJustify))
         // Without a default: the constructor switches it off, so True has to be written to come back.
         .Property("Autosize", &S::AutoSize, &S::SetAutoSize)

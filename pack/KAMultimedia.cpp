@@ -227,6 +227,7 @@ namespace {
 
 const bool registered =
     RegisterClass<TKAStarfield, TGraphicControl>("KA Multimedia")
+        .Publish({"Align"})
         .Property("Active", &TKAStarfield::Active, &TKAStarfield::SetActive, Default(false))
         .Property("Delay", &TKAStarfield::Delay, &TKAStarfield::SetDelay, Default(50u))
         .Done() &&

@@ -251,6 +251,15 @@ namespace {
 
 const char* const kPage = "KA Standard";
 
+// The searching methods the list and the combo box publish.
+template <class C>
+TClassBuilder<C> PublishSearching(TClassBuilder<C> builder) {
+    return builder.Method("SearchExactString", &C::SearchExactString)
+        .Method("SearchPrefix", &C::SearchPrefix)
+        .Method("SearchSubString", &C::SearchSubString)
+        .Method("DeleteExactString", &C::DeleteExactString);
+}
+
 const bool registered =
     RegisterHover(RegisterClass<TKALabel, TLabel>(kPage))
         .Color("ColorOnEnter", &TKALabel::ColorOnEnter, &TKALabel::SetColorOnEnter, Default(clCaptionText))
@@ -272,8 +281,9 @@ const bool registered =
         .Property("SelLength", &TKAEdit::SelLength, &TKAEdit::SetSelLength)
         .Property("SelText", &TKAEdit::SelText, &TKAEdit::SetSelText)
         .Property("Modified", &TKAEdit::Modified, &TKAEdit::SetModified)
+        .Method("IsEmpty", &TKAEdit::IsEmpty)
         .Done() &&
-    RegisterHover(RegisterClass<TKAListbox, TListBox>(kPage))
+    PublishSearching(RegisterHover(RegisterClass<TKAListbox, TListBox>(kPage)))
         .Property("AutoCtl3d", &TKAListbox::AutoCtl3d, &TKAListbox::SetAutoCtl3d, Default(false))
         .Property("HScrollbar", &TKAListbox::HScrollbar, &TKAListbox::SetHScrollbar, Default(true))
         .Property("CareIndex", &TKAListbox::CareIndex, &TKAListbox::SetCareIndex)
@@ -281,11 +291,16 @@ const bool registered =
         .Property("OnAddString", &TKAListbox::OnAddString, &TKAListbox::SetOnAddString)
         .Property("OnDeleteString", &TKAListbox::OnDeleteString, &TKAListbox::SetOnDeleteString)
         .Property("OnSelectCancel", &TKAListbox::OnSelectCancel, &TKAListbox::SetOnSelectCancel)
+        .Method("SelectAll", &TKAListbox::SelectAll)
+        .Method("UnselectAll", &TKAListbox::UnselectAll)
+        .Method("InvertSelection", &TKAListbox::InvertSelection)
+        .Method("ItemFromPoint", &TKAListbox::ItemFromPoint)
+        .Method("SetColumnWidth", &TKAListbox::SetColumnWidth)
         .Done() &&
     RegisterHover(RegisterClass<TKAScrollBar, TScrollBar>(kPage))
         .Property("AutoCtl3d", &TKAScrollBar::AutoCtl3d, &TKAScrollBar::SetAutoCtl3d, Default(false))
         .Done() &&
-    RegisterHover(RegisterClass<TKACombobox, TComboBox>(kPage))
+    PublishSearching(RegisterHover(RegisterClass<TKACombobox, TComboBox>(kPage)))
         .Property("AutoCtl3d", &TKACombobox::AutoCtl3d, &TKACombobox::SetAutoCtl3d, Default(false))
         .Property("AutoComplete", &TKACombobox::AutoComplete, &TKACombobox::SetAutoComplete, Default(true))
         .Property("SelStart", &TKACombobox::SelStart, &TKACombobox::SetSelStart)

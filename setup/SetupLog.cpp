@@ -1,5 +1,6 @@
 #include "SetupLog.h"
 #include <cstdio>
+#include "platform/CommandLine.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -42,7 +43,12 @@ bool Unattended() { return unattended; }
 
 void SetupError(const String& text) {
     ++errors;
-    if (unattended) Line("ERROR: " + text);
+    // The message box texts carry their own "ERROR :" and line breaks; the log gives one clean line.
+    if (unattended) {
+        String line = OneLine(text);
+        if (line.rfind("ERROR :", 0) == 0) line = TrimLeft(line.substr(7));
+        Line("ERROR: " + line);
+    }
     else ShowMessage(text);
 }
 

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "core/SysUtils.h"
+#include "platform/CommandLine.h"
 #include "ui/ComCtrls.h"
 
 const char* const UnattendedUsage =
@@ -24,7 +25,7 @@ bool YesNo(const String& option, const String& value) {
     String v = LowerCase(value);
     if (v == "yes" || v == "1" || v == "true") return true;
     if (v == "no" || v == "0" || v == "false") return false;
-    throw EConvertError(option + " takes yes or no, not \"" + value + "\"");
+    throw EUsageError(option + " takes yes or no, not \"" + value + "\"");
 }
 
 int Index(const String& option, const String& value, std::initializer_list<const char*> names) {
@@ -34,45 +35,40 @@ int Index(const String& option, const String& value, std::initializer_list<const
         if (v == name || v == IntToStr(i)) return i;
         ++i;
     }
-    throw EConvertError(option + ": unknown value \"" + value + "\"");
+    throw EUsageError(option + ": unknown value \"" + value + "\"");
 }
 
 }  // namespace
 
 TUnattendedOptions TakeUnattendedOptions(std::vector<String>& args) {
     TUnattendedOptions o;
-    std::vector<String> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const String& arg = args[i];
-        auto value = [&]() -> String {
-            if (i + 1 >= args.size()) throw EConvertError("Option " + arg + " needs a value");
-            return args[++i];
-        };
-        if (i == 0) rest.push_back(arg);
-        else if (arg == "--unattended") o.Enabled = true;
-        else if (arg == "--dir") o.Directory = value();
-        else if (arg == "--group") o.Group = value();
-        else if (arg == "--type") o.InstallType = Index(arg, value(), {"client-server", "standard", "professional"});
-        else if (arg == "--components") {
-            String list = value();
+    std::vector<String> rest(args.begin(), args.begin() + (args.empty() ? 0 : 1));
+    TArgs reader(std::vector<String>(args.begin() + rest.size(), args.end()));
+    String value;
+    while (!reader.AtEnd()) {
+        if (reader.Flag("--unattended")) o.Enabled = true;
+        else if (reader.Value("--dir", value)) o.Directory = value;
+        else if (reader.Value("--group", value)) o.Group = value;
+        else if (reader.Value("--type", value)) o.InstallType = Index("--type", value, {"client-server", "standard", "professional"});
+        else if (reader.Value("--components", value)) {
             for (bool& c : o.Components) c = false;
             size_t start = 0;
-            while (start <= list.size()) {
-                size_t comma = list.find(',', start);
-                String item = list.substr(start, comma == String::npos ? String::npos : comma - start);
+            while (start <= value.size()) {
+                size_t comma = value.find(',', start);
+                String item = value.substr(start, comma == String::npos ? String::npos : comma - start);
                 if (!Trim(item).empty())
-                    o.Components[Index(arg, item, {"pack", "help", "demo", "thirdpart", "tips", "sliders"})] = true;
+                    o.Components[Index("--components", item, {"pack", "help", "demo", "thirdpart", "tips", "sliders"})] = true;
                 if (comma == String::npos) break;
                 start = comma + 1;
             }
             bool any = false;
             for (bool c : o.Components) any = any || c;
-            if (!any) throw EConvertError("--components names no component");
-        } else if (arg == "--icons") o.Icons = YesNo(arg, value());
-        else if (arg == "--register-package") o.RegisterPackage = YesNo(arg, value());
-        else if (arg == "--register-help") o.RegisterHelp = YesNo(arg, value());
-        else if (arg == "--log") o.LogFile = value();
-        else rest.push_back(arg);
+            if (!any) throw EUsageError("--components names no component");
+        } else if (reader.Value("--icons", value)) o.Icons = YesNo("--icons", value);
+        else if (reader.Value("--register-package", value)) o.RegisterPackage = YesNo("--register-package", value);
+        else if (reader.Value("--register-help", value)) o.RegisterHelp = YesNo("--register-help", value);
+        else if (reader.Value("--log", value)) o.LogFile = value;
+        else rest.push_back(reader.Next());
     }
     args = rest;
     return o;

@@ -2,6 +2,7 @@
 // installation without windows.
 #include <cstdio>
 #include "SetupLog.h"
+#include "platform/CommandLine.h"
 #include "Unattended.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -9,16 +10,16 @@
 int main(int argc, char** argv) {
     try {
         std::vector<String> args(argv, argv + argc);
-        bool help = false;
-        for (const String& a : args) help = help || a == "--help" || a == "-h";
-        TUnattendedOptions options = TakeUnattendedOptions(args);
+        TUnattendedOptions options;
+        try {
+            options = TakeUnattendedOptions(args);
+        } catch (const EUsageError& e) {
+            return ReportUsageError("setup", e.Message());
+        }
         if (options.Enabled) args.push_back("--headless");
         std::vector<char*> rest;
         for (String& a : args) rest.push_back(a.data());
-        if (!Application->ParseCommandLine(int(rest.size()), rest.data())) {
-            if (help) std::printf("%s", UnattendedUsage);
-            return help ? 0 : 2;
-        }
+        if (auto status = Application->ParseCommandLine(int(rest.size()), rest.data(), UnattendedUsage)) return *status;
         Application->Initialize();
         Application->SetTitle("VU Zidadovod");
         if (options.Enabled) {

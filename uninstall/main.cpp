@@ -14,10 +14,9 @@ int main(int argc, char** argv) {
         else args.push_back(argv[i]);
     }
     try {
-        if (!Application->ParseCommandLine(int(args.size()), args.data())) {
-            std::printf("  --unattended        uninstall without asking, then end\n");
-            return 0;
-        }
+        if (auto status = Application->ParseCommandLine(int(args.size()), args.data(),
+                                                        "  --unattended        uninstall without asking, then end\n"))
+            return *status;
         Application->Initialize();
         Application->SetTitle("Uninstall");
         Application->CreateForm(Form1);

@@ -33,7 +33,7 @@ const bool registered = RegisterClass<TMainForm, TForm>()
                             .Done();
 
 int main(int argc, char** argv) {
-    if (!Application->ParseCommandLine(argc, argv)) return 0;
+    if (auto status = Application->ParseCommandLine(argc, argv)) return *status;  // --help, a wrong option
     Application->Initialize();
     TMainForm* form;
     Application->CreateForm(form);  // reads the form file embedded as "TMAINFORM"

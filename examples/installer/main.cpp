@@ -77,7 +77,7 @@ private:
 };
 
 int main(int argc, char** argv) {
-    if (!Application->ParseCommandLine(argc, argv)) return 0;
+    if (auto status = Application->ParseCommandLine(argc, argv)) return *status;  // --help, a wrong option
     Application->Initialize();
     TInstallerForm* form;
     Application->CreateForm(form);

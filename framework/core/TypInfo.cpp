@@ -146,23 +146,34 @@ bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
     return false;
 }
 
+std::pair<const TPropInfo*, bool> TClassInfo::Resolve(const String& name) const {
+    bool published = false;
+    for (const TClassInfo* c = this; c; c = c->Parent()) {
+        auto slot = std::find_if(c->properties_.begin(), c->properties_.end(),
+                                 [&](const PropertySlot& p) { return SameName(p.Name, name); });
+        if (slot == c->properties_.end()) continue;
+        published = published || slot->Published;
+        if (slot->Info) return {slot->Info.get(), published};
+    }
+    return {nullptr, false};
+}
+
 const TPropInfo* TClassInfo::FindProperty(const String& name) const {
-    for (const TClassInfo* c = this; c; c = c->Parent())
-        for (auto& p : c->properties_)
-            if (SameName(p->Name(), name)) return p.get();
-    return nullptr;
+    auto [info, published] = Resolve(name);
+    return published ? info : nullptr;
 }
 
 std::vector<const TPropInfo*> TClassInfo::Properties() const {
     std::vector<const TClassInfo*> chain;
     for (const TClassInfo* c = this; c; c = c->Parent()) chain.insert(chain.begin(), c);
-    std::vector<const TPropInfo*> result;
+    std::vector<String> names;
     for (const TClassInfo* c : chain)
-        for (auto& p : c->properties_) {
-            auto same = std::find_if(result.begin(), result.end(), [&](const TPropInfo* r) { return SameName(r->Name(), p->Name()); });
-            if (same != result.end()) *same = p.get();
-            else result.push_back(p.get());
-        }
+        for (const PropertySlot& p : c->properties_)
+            if (std::none_of(names.begin(), names.end(), [&](const String& n) { return SameName(n, p.Name); }))
+                names.push_back(p.Name);
+    std::vector<const TPropInfo*> result;
+    for (const String& name : names)
+        if (const TPropInfo* info = FindProperty(name)) result.push_back(info);
     return result;
 }
 
@@ -180,7 +191,12 @@ const TFieldInfo* TClassInfo::FindField(const String& name) const {
     return nullptr;
 }
 
-void TClassInfo::AddProperty(std::unique_ptr<TPropInfo> property) { properties_.push_back(std::move(property)); }
+void TClassInfo::AddProperty(std::unique_ptr<TPropInfo> property, bool published) {
+    String name = property->Name();
+    properties_.push_back({std::move(name), std::move(property), published});
+}
+
+void TClassInfo::Publish(const String& name) { properties_.push_back({name, nullptr, true}); }
 void TClassInfo::AddMethod(TMethodInfo method) { methods_.push_back(std::move(method)); }
 void TClassInfo::AddField(TFieldInfo field) { fields_.push_back(std::move(field)); }
 

@@ -462,20 +462,33 @@ public:
     bool IsInstance(const TObject* object) const { return def_.IsInstance(object); }
     bool InheritsFrom(const TClassInfo* other) const;
 
-    // Name lookups, without regard to case, walk up the parent chain.
+    // Name lookups, without regard to case, walk up the parent chain. Properties are found only
+    // where they are published: a class may declare one for its descendants to publish.
     const TPropInfo* FindProperty(const String& name) const;
-    // Every property, base class first; a re-declared property keeps its place with the new declaration.
+    // Every published property, base class first; a re-declared or newly published property keeps
+    // its place with the newest declaration.
     std::vector<const TPropInfo*> Properties() const;
     const TMethodInfo* FindMethod(const String& name) const;
     const TFieldInfo* FindField(const String& name) const;
 
-    void AddProperty(std::unique_ptr<TPropInfo> property);
+    // A declaration, published or not; Publish makes an inherited declaration published here.
+    void AddProperty(std::unique_ptr<TPropInfo> property, bool published = true);
+    void Publish(const String& name);
     void AddMethod(TMethodInfo method);
     void AddField(TFieldInfo field);
 
 private:
+    // A declaration (Info set) or the publishing of an inherited one (Info empty).
+    struct PropertySlot {
+        String Name;
+        std::unique_ptr<TPropInfo> Info;
+        bool Published;
+    };
+    // The newest declaration of name at or above this class and whether it is published here.
+    std::pair<const TPropInfo*, bool> Resolve(const String& name) const;
+
     Definition def_;
-    std::vector<std::unique_ptr<TPropInfo>> properties_;
+    std::vector<PropertySlot> properties_;
     std::vector<TMethodInfo> methods_;
     std::vector<TFieldInfo> fields_;
 };
@@ -486,18 +499,33 @@ class TClassBuilder {
 public:
     explicit TClassBuilder(TClassInfo* info) : info_(info) {}
 
+    // A published property.
     template <class G, class S, class... Options>
     TClassBuilder& Property(const String& name, G getter, S setter, Options... options) {
-        using T = std::remove_cvref_t<std::invoke_result_t<G, C&>>;
-        auto prop = std::make_unique<typinfo_detail::TTypedProp<C, T, G, S>>(name, getter, setter);
-        (prop->Configure(options), ...);
-        info_->AddProperty(std::move(prop));
+        info_->AddProperty(MakeProperty(name, getter, setter, options...), true);
+        return *this;
+    }
+    // A property declared for descendants to publish (a protected one): found by no name lookup
+    // on this class.
+    template <class G, class S, class... Options>
+    TClassBuilder& Declare(const String& name, G getter, S setter, Options... options) {
+        info_->AddProperty(MakeProperty(name, getter, setter, options...), false);
         return *this;
     }
     // A TColor property: an integer written by colour name when it has one.
     template <class G, class S, class... Options>
     TClassBuilder& Color(const String& name, G getter, S setter, Options... options) {
         return Property(name, getter, setter, Idents(ColorIdents), options...);
+    }
+    template <class G, class S, class... Options>
+    TClassBuilder& DeclareColor(const String& name, G getter, S setter, Options... options) {
+        return Declare(name, getter, setter, Idents(ColorIdents), options...);
+    }
+    // Publishes properties an ancestor declared, as they are declared there.
+    template <class Names = std::initializer_list<const char*>>
+    TClassBuilder& Publish(const Names& names) {
+        for (const char* name : names) info_->Publish(name);
+        return *this;
     }
     // Binary data: read loads it from a stream, write saves it; both are member functions or
     // callables taking the instance and a TStream& or TStream*.
@@ -508,18 +536,14 @@ public:
         info_->AddProperty(std::move(prop));
         return *this;
     }
-    // A published method that form files bind to events by name.
+    // A published method, found by name; form files bind event handlers to them.
     template <class R, class B, class... A>
     TClassBuilder& Method(const String& name, R (B::*method)(A...)) {
-        static_assert(std::is_base_of_v<B, C>);
-        using Fn = std::function<R(A...)>;
-        info_->AddMethod({name, [name, method](TObject* instance) {
-                              B* self = &typinfo_detail::Instance<C>(instance);
-                              Fn fn = TMethodBinding<R(A...)>{
-                                  name, [self, method](A... args) -> R { return (self->*method)(std::forward<A>(args)...); }};
-                              return TMethodRef{name, typeid(Fn), std::any(std::move(fn))};
-                          }});
-        return *this;
+        return AddMethod<R, B, A...>(name, method);
+    }
+    template <class R, class B, class... A>
+    TClassBuilder& Method(const String& name, R (B::*method)(A...) const) {
+        return AddMethod<R, B, A...>(name, method);
     }
     // A field the reader sets to the component of the same name.
     template <class F, class B>
@@ -539,6 +563,25 @@ public:
     bool Done() const { return true; }
 
 private:
+    template <class R, class B, class... A, class M>
+    TClassBuilder& AddMethod(const String& name, M method) {
+        static_assert(std::is_base_of_v<B, C>);
+        using Fn = std::function<R(A...)>;
+        info_->AddMethod({name, [name, method](TObject* instance) {
+                              B* self = &typinfo_detail::Instance<C>(instance);
+                              Fn fn = TMethodBinding<R(A...)>{
+                                  name, [self, method](A... args) -> R { return (self->*method)(std::forward<A>(args)...); }};
+                              return TMethodRef{name, typeid(Fn), std::any(std::move(fn))};
+                          }});
+        return *this;
+    }
+    template <class G, class S, class... Options>
+    static std::unique_ptr<TPropInfo> MakeProperty(const String& name, G getter, S setter, Options... options) {
+        using T = std::remove_cvref_t<std::invoke_result_t<G, C&>>;
+        auto prop = std::make_unique<typinfo_detail::TTypedProp<C, T, G, S>>(name, getter, setter);
+        (prop->Configure(options), ...);
+        return prop;
+    }
     template <class F>
     static typename typinfo_detail::TBinaryProp<C>::Handler StreamHandler(F f) {
         if constexpr (std::is_invocable_v<F, C&, TStream&>) return f;

@@ -51,6 +51,8 @@ HINSTANCE OpenWithOpener(const String& target, const String& dir, int showCmd) {
 
 void SetShellOpener(const String& program) { Opener() = program.empty() ? "xdg-open" : program; }
 
+String MissingShellOpener() { return FindProgram(Opener()).empty() ? Opener() : String(); }
+
 HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, int showCmd) {
     String verb = operation ? operation : "", target = file ? file : "";
     if (!verb.empty() && !SameText(verb, "open") && !SameText(verb, "explore")) return ShellResult(SE_ERR_NOASSOC);

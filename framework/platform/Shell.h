@@ -16,6 +16,8 @@ inline HINSTANCE ShellExecute(HWND window, LPCSTR operation, LPCSTR file, LPCSTR
 }
 // The program that opens documents and addresses ("xdg-open"; "" restores it).
 void SetShellOpener(const String& program);
+// The name of the desktop's opener when no such program is on the PATH (what to install), else empty.
+String MissingShellOpener();
 
 // Starts the program of a Windows command line in the current folder, detached and never through a
 // shell. Returns 33 when it started, ERROR_FILE_NOT_FOUND (2) when there is no such program.

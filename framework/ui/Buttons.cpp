@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include "ui/Look.h"
+#include "ui/Publishing.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -311,6 +312,7 @@ const bool registered =
         .Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, Default(4))
         .Done() &&
     RegisterClass<TSpeedButton, TGraphicControl>("Additional")
+        .Publish(publishing::Look).Publish(publishing::MouseEvents).Publish({"OnClick", "OnDblClick"})
         .Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, Default(false))
         .Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, Default(0))
         .Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, Default(false))

@@ -8,6 +8,7 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/Look.h"
+#include "ui/Publishing.h"
 
 using comctrls_detail::FillBox;
 using comctrls_detail::MousePos;
@@ -628,10 +629,10 @@ const bool registered =
     RegisterClass<TImageList, TCustomImageList>("Win32").Done() &&
     RegisterClass<TCustomScrollView, TCustomControl>()
         .Property("BorderStyle", &TCustomScrollView::BorderStyle, &TCustomScrollView::SetBorderStyle, Default(bsSingle))
-        .Color("Color", &TCustomScrollView::Color, &TCustomScrollView::SetColor, Default(clWindow),
-               Stored(&TCustomScrollView::IsColorStored))
-        .Property("ParentColor", &TCustomScrollView::ParentColor, &TCustomScrollView::SetParentColor, Default(false))
-        .Property("TabStop", &TCustomScrollView::TabStop, &TCustomScrollView::SetTabStop, Default(true))
+        .DeclareColor("Color", &TCustomScrollView::Color, &TCustomScrollView::SetColor, Default(clWindow),
+                      Stored(&TCustomScrollView::IsColorStored))
+        .Declare("ParentColor", &TCustomScrollView::ParentColor, &TCustomScrollView::SetParentColor, Default(false))
+        .Declare("TabStop", &TCustomScrollView::TabStop, &TCustomScrollView::SetTabStop, Default(true))
         .Done() &&
     RegisterClass<TTreeNodes, TPersistent>().Done() &&
     RegisterClass<TCustomTreeView, TCustomScrollView>()
@@ -652,7 +653,7 @@ const bool registered =
         .Property("OnEditing", &TCustomTreeView::OnEditing, &TCustomTreeView::SetOnEditing)
         .Property("OnExpanding", &TCustomTreeView::OnExpanding, &TCustomTreeView::SetOnExpanding)
         .Done() &&
-    RegisterClass<TTreeView, TCustomTreeView>("Win32").Done() &&
+    publishing::PublishField(RegisterClass<TTreeView, TCustomTreeView>("Win32")).Publish({"Align", "BorderWidth"}).Done() &&
     RegisterEnum<TViewStyle>({"vsIcon", "vsSmallIcon", "vsList", "vsReport"}) &&
     RegisterClass<TListColumn, TCollectionItem>()
         .Property("Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment, Default(taLeftJustify))
@@ -684,14 +685,19 @@ const bool registered =
         .Property("OnEditing", &TCustomListView::OnEditing, &TCustomListView::SetOnEditing)
         .Property("OnSelectItem", &TCustomListView::OnSelectItem, &TCustomListView::SetOnSelectItem)
         .Done() &&
-    RegisterClass<TListView, TCustomListView>("Win32").Done() &&
+    publishing::PublishField(RegisterClass<TListView, TCustomListView>("Win32")).Publish({"Align", "BorderWidth"}).Done() &&
     RegisterClass<TTabSheet, TWinControl>()
+        .Publish(publishing::MouseEvents)
+        .Publish({"BorderWidth", "Constraints", "DragMode", "Enabled", "Font", "ParentFont", "ParentShowHint", "ShowHint",
+                  "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnResize", "OnStartDrag"})
         .Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption, Default(String()))
         .Property("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex, Stored(false))
         .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, Default(true))
         .Property("Visible", &TTabSheet::Visible, &TTabSheet::SetVisible, Stored(false))
         .Done() &&
     RegisterClass<TPageControl, TCustomControl>("Win32")
+        .Publish(publishing::Look).Publish(publishing::DragDock).Publish(publishing::MouseEvents).Publish(publishing::DockSite)
+        .Publish({"Align", "OnEnter", "OnExit"})
         .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
         .Property("HotTrack", &TPageControl::HotTrack, &TPageControl::SetHotTrack, Default(false))
         .Property("TabStop", &TPageControl::TabStop, &TPageControl::SetTabStop, Default(true))

@@ -5,6 +5,7 @@
 
 #include "ui/Forms.h"
 #include "ui/Look.h"
+#include "ui/Publishing.h"
 
 // ---- TTimer ----------------------------------------------------------------------------------
 
@@ -571,6 +572,8 @@ void TPaintBox::Paint() {
 
 namespace {
 
+using namespace publishing;
+
 const bool registered =
     RegisterClass<TTimer, TComponent>()
         .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, Default(true))
@@ -584,6 +587,7 @@ const bool registered =
         .Binary("Data", &TPicture::ReadData, &TPicture::WriteData, Stored([](TPicture& p) { return p.Graphic() != nullptr; }))
         .Done() &&
     RegisterClass<TBevel, TGraphicControl>()
+        .Publish({"Align", "Anchors", "Constraints", "ParentShowHint", "ShowHint", "Visible"})
         .Property("Shape", &TBevel::Shape, &TBevel::SetShape, Default(bsBox))
         .Property("Style", &TBevel::Style, &TBevel::SetStyle, Default(bsLowered))
         .Done() &&
@@ -594,21 +598,33 @@ const bool registered =
         .Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, Default(1))
         .Property("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle, Default(bsNone))
         .Property("Caption", &TCustomPanel::Caption, &TCustomPanel::SetCaption, Default(String()))
-        .Color("Color", &TCustomPanel::Color, &TCustomPanel::SetColor, Default(clBtnFace), Stored(&TCustomPanel::IsColorStored))
-        .Property("ParentColor", &TCustomPanel::ParentColor, &TCustomPanel::SetParentColor, Default(false))
+        .DeclareColor("Color", &TCustomPanel::Color, &TCustomPanel::SetColor, Default(clBtnFace),
+                      Stored(&TCustomPanel::IsColorStored))
+        .Declare("ParentColor", &TCustomPanel::ParentColor, &TCustomPanel::SetParentColor, Default(false))
         .Done() &&
-    RegisterClass<TPanel, TCustomPanel>("Standard").Done() &&
+    RegisterClass<TPanel, TCustomPanel>("Standard")
+        .Publish(Look).Publish(DragDock).Publish(MouseEvents).Publish(DockSite)
+        .Publish({"Align", "BorderWidth", "Color", "ParentColor", "Ctl3D", "ParentCtl3D", "TabStop", "OnClick",
+                  "OnDblClick", "OnEnter", "OnExit", "OnResize"})
+        .Done() &&
     RegisterClass<TCustomGroupBox, TCustomControl>()
         .Property("Caption", &TCustomGroupBox::Caption, &TCustomGroupBox::SetCaption, Default(String()))
         .Done() &&
-    RegisterClass<TGroupBox, TCustomGroupBox>("Standard").Done() &&
+    RegisterClass<TGroupBox, TCustomGroupBox>("Standard")
+        .Publish(Look).Publish(DragDock).Publish(MouseEvents)
+        .Publish({"Align", "Color", "ParentColor", "Ctl3D", "ParentCtl3D", "TabStop", "OnClick", "OnDblClick", "OnEnter", "OnExit"})
+        .Done() &&
     RegisterClass<TCustomRadioGroup, TCustomGroupBox>()
         .Property("Columns", &TCustomRadioGroup::Columns, &TCustomRadioGroup::SetColumns, Default(1))
         .Property("ItemIndex", &TCustomRadioGroup::ItemIndex, &TCustomRadioGroup::SetItemIndex, Default(-1))
         .Property("Items", &TCustomRadioGroup::Items, &TCustomRadioGroup::SetItems)
         .Done() &&
-    RegisterClass<TRadioGroup, TCustomRadioGroup>("Standard").Done() &&
+    RegisterClass<TRadioGroup, TCustomRadioGroup>("Standard")
+        .Publish(Look).Publish(DragDock)
+        .Publish({"Align", "Color", "ParentColor", "Ctl3D", "ParentCtl3D", "TabStop", "OnClick", "OnEnter", "OnExit"})
+        .Done() &&
     RegisterClass<TSplitter, TGraphicControl>("Additional")
+        .Publish({"Color", "ParentColor", "Constraints", "Visible"})
         .Property("Align", &TSplitter::Align, &TSplitter::SetAlign, Default(alLeft))
         .Property("Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled, Default(false))
         .Property("Cursor", &TSplitter::Cursor, &TSplitter::SetCursor, Default(crHSplit), Idents("TCursor"))
@@ -618,6 +634,8 @@ const bool registered =
         .Property("OnMoved", &TSplitter::OnMoved, &TSplitter::SetOnMoved)
         .Done() &&
     RegisterClass<TImage, TGraphicControl>("Additional")
+        .Publish(DragDock).Publish(MouseEvents)
+        .Publish({"Align", "Anchors", "Constraints", "Enabled", "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick"})
         .Property("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize, Default(false))
         .Property("Center", &TImage::Center, &TImage::SetCenter, Default(false))
         .Property("Picture", &TImage::Picture, &TImage::SetPicture)
@@ -625,6 +643,7 @@ const bool registered =
         .Property("Transparent", &TImage::Transparent, &TImage::SetTransparent, Default(false))
         .Done() &&
     RegisterClass<TPaintBox, TGraphicControl>("System")
+        .Publish(Look).Publish(DragDock).Publish(MouseEvents).Publish({"Align", "Color", "ParentColor", "OnClick", "OnDblClick"})
         .Property("OnPaint", &TPaintBox::OnPaint, &TPaintBox::SetOnPaint)
         .Done();
 

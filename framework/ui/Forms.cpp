@@ -11,12 +11,14 @@
 #include <cstring>
 #include <exception>
 #include "graphics/Png.h"
+#include "platform/CommandLine.h"
 #include "platform/Prefix.h"
 #include "streaming/FormReader.h"
 #include "ui/Backend.h"
 #include "ui/Dialogs.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Look.h"
+#include "ui/Publishing.h"
 #include "ui/WindowManager.h"
 
 TApplication* Application = new TApplication(nullptr);
@@ -506,40 +508,42 @@ void TApplication::Initialize() {
     if (!Backend()) SetBackend(nullptr);
 }
 
-bool TApplication::ParseCommandLine(int argc, char** argv) {
-    auto usage = [&] {
-        std::printf("Usage: %s [options]\n"
-                    "  --headless          no window; time runs virtually\n"
-                    "  --run-for MS        run that many milliseconds, then end\n"
-                    "  --screenshot FILE   write the screen as PNG before ending\n"
-                    "  --prefix DIR        the Windows namespace (registry, drive C:) to use\n"
-                    "  --help              this text\n",
-                    argc > 0 ? argv[0] : "program");
-    };
-    for (int i = 1; i < argc; ++i) {
-        String arg = argv[i];
-        auto value = [&]() -> String {
-            if (i + 1 >= argc) throw EConvertError("Option " + arg + " needs a value");
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            usage();
-            return false;
-        } else if (arg == "--headless") {
-            SetBackend(CreateBackend("headless"));
-        } else if (arg == "--run-for") {
-            runFor_ = StrToInt(value());
-        } else if (arg == "--screenshot") {
-            screenshot_ = value();
-        } else if (arg == "--prefix") {
-            SetPrefixDir(value());
-        } else {
-            std::fprintf(stderr, "Unknown option %s\n", arg.c_str());
-            usage();
-            return false;
+std::optional<int> TApplication::ParseCommandLine(int argc, char** argv, const char* ownOptions) {
+    String program = ProgramName(argc > 0 ? argv[0] : "program");
+    try {
+        TArgs args(argc, argv);
+        String value;
+        while (!args.AtEnd()) {
+            if (args.Flag("--help") || args.Flag("-h")) {
+                std::printf("Usage: %s [options]\n"
+                            "  --headless          no window; time runs virtually\n"
+                            "  --run-for MS        run that many milliseconds, then end\n"
+                            "  --screenshot FILE   write the screen as PNG before ending\n"
+                            "  --prefix DIR        the Windows namespace (registry, drive C:) to use; it must exist\n"
+                            "  --help              this text\n"
+                            "%s",
+                            program.c_str(), ownOptions);
+                return 0;
+            } else if (args.Flag("--headless")) {
+                SetBackend(CreateBackend("headless"));
+            } else if (args.Value("--run-for", value)) {
+                int32_t ms = 0;
+                if (!TryStrToInt(value, ms) || ms < 0) throw EUsageError("--run-for takes milliseconds, not " + value);
+                runFor_ = ms;
+            } else if (args.Value("--screenshot", value)) {
+                screenshot_ = value;
+            } else if (args.Value("--prefix", value)) {
+                UsePrefixOption(value, false);
+            } else {
+                args.Reject();
+            }
         }
+    } catch (const EUsageError& e) {
+        return ReportUsageError(program, e.Message());
+    } catch (const Exception& e) {
+        return ReportError(program, e.Message());
     }
-    return true;
+    return std::nullopt;
 }
 
 void TApplication::SetTitle(const String& title) {
@@ -1119,6 +1123,11 @@ const bool registered =
         .Property("OnPaint", &TCustomForm::OnPaint, &TCustomForm::SetOnPaint)
         .Property("OnShow", &TCustomForm::OnShow, &TCustomForm::SetOnShow)
         .Done() &&
-    RegisterClass<TForm, TCustomForm>().Done();
+    RegisterClass<TForm, TCustomForm>()
+        .Publish(publishing::MouseEvents).Publish(publishing::WheelEvents).Publish(publishing::DockSite)
+        .Publish({"Align", "Anchors", "BiDiMode", "BorderWidth", "Constraints", "Ctl3D", "DragKind", "DragMode", "Enabled",
+                  "Font", "ParentBiDiMode", "ParentFont", "ShowHint", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
+                  "OnEndDock", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnResize", "OnStartDock"})
+        .Done();
 
 }  // namespace

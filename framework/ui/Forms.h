@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include "ui/Backend.h"
 
@@ -182,8 +183,10 @@ public:
 
     // Chooses the backend (KA_BACKEND or a display) unless one was set; reads no options.
     void Initialize();
-    // Reads the common program options; false when the program should end (--help, bad option).
-    bool ParseCommandLine(int argc, char** argv);
+    // Reads the common program options; ownOptions are the usage lines of those the program took
+    // out before. Answers the status to end with at once (0 after --help, 2 after a wrong option,
+    // named on standard error; 1 for a prefix that cannot be used), or nothing to go on.
+    std::optional<int> ParseCommandLine(int argc, char** argv, const char* ownOptions = "");
     template <class T>
     void CreateForm(T*& reference) {
         reference = NewForm<T>(this);

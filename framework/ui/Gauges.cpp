@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 #include "core/TypInfo.h"
+#include "ui/Publishing.h"
 
 namespace {
 
@@ -152,6 +153,10 @@ namespace {
 const bool registered =
     RegisterEnum<TGaugeKind>({"gkText", "gkHorizontalBar", "gkVerticalBar", "gkPie", "gkNeedle"}) &&
     RegisterClass<TGauge, TGraphicControl>("Samples")
+        .Publish(publishing::MouseEvents)
+        .Publish({"Align", "Anchors", "Color", "Constraints", "Enabled", "Font", "ParentColor", "ParentFont",
+                  "ParentShowHint", "ShowHint", "Visible", "DragCursor", "DragMode", "OnClick", "OnDblClick", "OnDragDrop",
+                  "OnDragOver", "OnEndDrag", "OnStartDrag"})
         .Color("BackColor", &TGauge::BackColor, &TGauge::SetBackColor, Default(clWhite))
         .Property("BorderStyle", &TGauge::BorderStyle, &TGauge::SetBorderStyle, Default(bsSingle))
         .Color("ForeColor", &TGauge::ForeColor, &TGauge::SetForeColor, Default(clBlack))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include "ui/Backend.h"
 #include "ui/Dialogs.h"
+#include "ui/Publishing.h"
 
 namespace {
 
@@ -367,7 +368,7 @@ void TCustomMaskEdit::CMExit(TMessage& m) {
 
 namespace {
 const bool registered = RegisterClass<TCustomMaskEdit, TCustomEdit>().Done() &&
-                        PublishEditProperties(RegisterClass<TMaskEdit, TCustomMaskEdit>("Additional"))
+                        publishing::PublishField(PublishEditProperties(RegisterClass<TMaskEdit, TCustomMaskEdit>("Additional")))
                             .Property("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask, Default(String()))
                             .Property("Text", &TMaskEdit::Text, &TMaskEdit::SetText, Default(String()))
                             .Done();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "ui/ExtCtrls.h"
 #include "ui/Look.h"
+#include "ui/Publishing.h"
 #include "ui/StdCtrlsHelpers.h"
 
 using stdctrls_detail::Fill;
@@ -915,12 +916,14 @@ void TScrollBar::CMCtl3DChanged(TMessage& m) {
 
 namespace {
 
+using namespace publishing;
+
 // Fields to type into or pick from are white, not of their parent's colour, and Tab stops at them.
 template <class C>
 TClassBuilder<C> FieldDefaults(TClassBuilder<C> builder) {
-    return builder.Color("Color", &C::Color, &C::SetColor, Default(clWindow), Stored(&C::IsColorStored))
-        .Property("ParentColor", &C::ParentColor, &C::SetParentColor, Default(false))
-        .Property("TabStop", &C::TabStop, &C::SetTabStop, Default(true));
+    return builder.DeclareColor("Color", &C::Color, &C::SetColor, Default(clWindow), Stored(&C::IsColorStored))
+        .Declare("ParentColor", &C::ParentColor, &C::SetParentColor, Default(false))
+        .Declare("TabStop", &C::TabStop, &C::SetTabStop, Default(true));
 }
 
 const bool registered =
@@ -934,6 +937,8 @@ const bool registered =
     RegisterEnum<TStaticBorderStyle>({"sbsNone", "sbsSingle", "sbsSunken"}) &&
     RegisterClass<TCustomLabel, TGraphicControl>().Done() &&
     RegisterClass<TLabel, TCustomLabel>("Standard")
+        .Publish(Look).Publish(DragDock).Publish(MouseEvents)
+        .Publish({"Align", "Color", "ParentColor", "OnClick", "OnDblClick"})
         .Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, Default(taLeftJustify))
         .Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, Default(true))
         .Property("Caption", &TLabel::Caption, &TLabel::SetCaption, Default(String()))
@@ -945,6 +950,8 @@ const bool registered =
         .Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, Default(false))
         .Done() &&
     RegisterClass<TStaticText, TWinControl>("Additional")
+        .Publish(Look).Publish(DragDock).Publish(MouseEvents)
+        .Publish({"Align", "Color", "ParentColor", "TabStop", "OnClick", "OnDblClick"})
         .Property("Alignment", &TStaticText::Alignment, &TStaticText::SetAlignment, Default(taLeftJustify))
         .Property("AutoSize", &TStaticText::AutoSize, &TStaticText::SetAutoSize, Default(true))
         .Property("BorderStyle", &TStaticText::BorderStyle, &TStaticText::SetBorderStyle, Default(sbsNone))
@@ -954,6 +961,7 @@ const bool registered =
         .Done() &&
     RegisterClass<TButtonControl, TWinControl>().Done() &&
     RegisterClass<TButton, TButtonControl>("Standard")
+        .Publish(Look).Publish(DragDock).Publish(MouseEvents).Publish(KeyEvents).Publish({"OnClick"})
         .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, Default(false))
         .Property("Caption", &TButton::Caption, &TButton::SetCaption, Default(String()))
         .Property("Default", &TButton::Default, &TButton::SetDefault, Default(false))
@@ -961,9 +969,11 @@ const bool registered =
         .Property("TabStop", &TButton::TabStop, &TButton::SetTabStop, Default(true))
         .Done() &&
     RegisterClass<TCustomCheckBox, TButtonControl>()
-        .Property("TabStop", &TCustomCheckBox::TabStop, &TCustomCheckBox::SetTabStop, Default(true))
+        .Declare("TabStop", &TCustomCheckBox::TabStop, &TCustomCheckBox::SetTabStop, Default(true))
         .Done() &&
     RegisterClass<TCheckBox, TCustomCheckBox>("Standard")
+        .Publish(Look).Publish(DragDock).Publish(MouseEvents).Publish(KeyEvents)
+        .Publish({"Color", "ParentColor", "Ctl3D", "ParentCtl3D", "TabStop", "OnClick"})
         .Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, Default(taRightJustify))
         .Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed, Default(false))
         .Property("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption, Default(String()))
@@ -971,16 +981,19 @@ const bool registered =
         .Property("State", &TCheckBox::State, &TCheckBox::SetState, Default(cbUnchecked))
         .Done() &&
     RegisterClass<TRadioButton, TButtonControl>("Standard")
+        .Publish(Look).Publish(DragDock).Publish(MouseEvents).Publish(KeyEvents)
+        .Publish({"Color", "ParentColor", "Ctl3D", "ParentCtl3D", "TabStop", "OnClick", "OnDblClick"})
         .Property("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment, Default(taRightJustify))
         .Property("Caption", &TRadioButton::Caption, &TRadioButton::SetCaption, Default(String()))
         .Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, Default(false))
         .Done() &&
     FieldDefaults(RegisterClass<TCustomEdit, TWinControl>()).Done() &&
-    PublishEditProperties(RegisterClass<TEdit, TCustomEdit>("Standard"))
+    PublishField(PublishEditProperties(RegisterClass<TEdit, TCustomEdit>("Standard")))
         .Property("Text", &TEdit::Text, &TEdit::SetText, Default(String()))
         .Done() &&
     RegisterClass<TCustomMemo, TCustomEdit>().Done() &&
-    RegisterClass<TMemo, TCustomMemo>("Standard")
+    PublishField(RegisterClass<TMemo, TCustomMemo>("Standard"))
+        .Publish({"Align"})
         .Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment, Default(taLeftJustify))
         .Property("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle, Default(bsSingle))
         .Property("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection, Default(true))
@@ -994,7 +1007,8 @@ const bool registered =
         .Property("OnChange", &TMemo::OnChange, &TMemo::SetOnChange)
         .Done() &&
     FieldDefaults(RegisterClass<TCustomListBox, TWinControl>()).Done() &&
-    RegisterClass<TListBox, TCustomListBox>("Standard")
+    PublishField(RegisterClass<TListBox, TCustomListBox>("Standard"))
+        .Publish({"Align"})
         .Property("BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle, Default(bsSingle))
         .Property("Columns", &TListBox::Columns, &TListBox::SetColumns, Default(0))
         .Property("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect, Default(true))
@@ -1005,6 +1019,7 @@ const bool registered =
         .Done() &&
     FieldDefaults(RegisterClass<TCustomComboBox, TWinControl>()).Done() &&
     RegisterClass<TComboBox, TCustomComboBox>("Standard")
+        .Publish(Look).Publish(DragDock).Publish(KeyEvents).Publish(Field).Publish({"OnClick", "OnDblClick"})
         .Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount, Default(8))
         .Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight, Default(13))
         .Property("Items", &TComboBox::Items, &TComboBox::SetItems)
@@ -1016,6 +1031,9 @@ const bool registered =
         .Property("OnDropDown", &TComboBox::OnDropDown, &TComboBox::SetOnDropDown)
         .Done() &&
     RegisterClass<TScrollBar, TWinControl>("Standard")
+        .Publish({"Align", "Anchors", "BiDiMode", "Constraints", "Enabled", "ParentBiDiMode", "ParentShowHint", "ShowHint",
+                  "Visible", "Ctl3D", "ParentCtl3D"})
+        .Publish(DragDock).Publish(KeyEvents)
         .Property("Kind", &TScrollBar::Kind, &TScrollBar::SetKind, Default(sbHorizontal))
         .Property("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange, Default(1))
         .Property("Max", &TScrollBar::Max, &TScrollBar::SetMax, Default(100))

@@ -111,16 +111,29 @@ TEST_F(ClockTest, LabelIsCentredOnTheClockAfterStyleFontAndSizeChangesOnly) {
 TEST_F(ClockTest, HintColourIsTheClocksWhileThePointerIsOverIt) {
     auto* clock = Add<ClockProbe>(10, 10);
     clock->SetHintColor(clYellow);
-    int entered = 0, left = 0;
-    clock->SetOnMouseEnter([&](TObject*) { ++entered; });
-    clock->SetOnMouseLeave([&](TObject*) { ++left; });
+    std::vector<String> events;
+    clock->SetOnMouseEnter([&](TObject*) { events.push_back("enter"); });
+    clock->SetOnMouseLeave([&](TObject*) { events.push_back("leave"); });
     Application->SetHintColor(clAqua);
+    TLabel* label = clock->ClockLabel;
+    // Over the panel, onto the label, back to the panel and over the label again: one visit.
     gui::MoveMouseTo(clock, 5, 5);
     EXPECT_EQ(Application->HintColor(), clYellow);
+    for (int pass = 0; pass < 2; ++pass) {
+        gui::MoveMouseTo(label, 2, 2);
+        EXPECT_EQ(Application->HintColor(), clYellow);
+        gui::MoveMouseTo(clock, 4, 4);
+        EXPECT_EQ(Application->HintColor(), clYellow);
+    }
+    gui::MoveMouseTo(label, 2, 2);
     gui::MoveMouseOff();
     EXPECT_EQ(Application->HintColor(), clAqua);
-    EXPECT_GE(entered, 1);
-    EXPECT_EQ(entered, left);
+    EXPECT_EQ(events, (std::vector<String>{"enter", "leave"}));
+    // Straight onto the label from outside is an entering as well.
+    gui::MoveMouseTo(label, 2, 2);
+    EXPECT_EQ(Application->HintColor(), clYellow);
+    gui::MoveMouseOff();
+    EXPECT_EQ(events.size(), 4u);
 }
 
 // ---- the gamma panel -------------------------------------------------------------------------

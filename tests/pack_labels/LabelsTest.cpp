@@ -94,6 +94,21 @@ TEST_F(LabelsTest, HotLinkOpensItsUrlAfterOnClick) {
     EXPECT_EQ(shell.Launched[0], (std::vector<String>{"/bin/true", "http://example.org/a b?c=\"d\"&e=$(f)"}));
 }
 
+TEST_F(LabelsTest, LinkWithoutAnOpenerSaysWhatIsMissing) {
+    SetShellOpener("no-such-opener-on-this-path");
+    auto* link = Make<TKAHotLink>();
+    link->SetUrl("http://example.org/");
+    String message;
+    gui::AnswerModal([&message](TCustomForm* box) {
+        for (int i = 0; i < box->ControlCount(); ++i)
+            if (auto* label = dynamic_cast<TLabel*>(box->Controls(i))) message += label->Caption();
+        box->SetModalResult(mrOk);
+    });
+    gui::Click(link);
+    SetShellOpener("");
+    EXPECT_EQ(message, "Cannot open http://example.org/: the desktop's opener no-such-opener-on-this-path is not installed");
+}
+
 TEST_F(LabelsTest, MailToOpensTheFourFieldsAsTheyStand) {
     struct Case {
         const char *destinator, *subject, *bcc, *cc, *address;

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 #include <memory>
 #include "TestDisplay.h"
 #include "XWindowFacts.h"
@@ -23,6 +24,7 @@ TEST(DisplayLoss, AProgramWhoseDisplayGoesAwayEnds) {
     auto server = std::make_unique<XServer>();
     if (server->Display().empty()) GTEST_SKIP() << "no Xvfb to open windows on";
     String display = "DISPLAY=" + server->Display(), prefix = ::testing::TempDir() + "display-loss-prefix";
+    std::filesystem::create_directories(prefix);
     const char* argv[] = {SHOWCASE, "--prefix", prefix.c_str(), nullptr};
     const char* env[] = {display.c_str(), "KA_BACKEND=sdl", "SDL_VIDEODRIVER=x11", nullptr};
     sigset_t chld, before;

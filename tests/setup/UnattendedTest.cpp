@@ -46,7 +46,7 @@ TEST_F(UnattendedTest, RefusedChoicesAndFailuresEndWithAnErrorStatus) {
     EXPECT_EQ(Run(SETUP, "--help", &out), 0);
     EXPECT_NE(out.find("--unattended"), String::npos);
     EXPECT_NE(out.find("--components"), String::npos);
-    EXPECT_EQ(Setup("--components nothing", &out), 1);
+    EXPECT_EQ(Setup("--components nothing", &out), 2) << "a wrong option value";
     EXPECT_NE(out.find("--components: unknown value"), String::npos) << out;
     EXPECT_EQ(Run(SETUP, "--unattended --dir 'C:\\'", &out), 2) << out;
 
@@ -68,7 +68,12 @@ TEST_F(UnattendedTest, RefusedChoicesAndFailuresEndWithAnErrorStatus) {
     // No IDE: the first message, nothing installed.
     ASSERT_EQ(Run(KAPREFIX, "ide remove"), 0);
     EXPECT_EQ(Run(SETUP, "--unattended --dir 'C:\\Other'", &out), 1);
-    EXPECT_NE(out.find("ERROR: ERROR : Delphi 4.0 is not installed"), String::npos) << out;
+    // One clean line: the message box's own "ERROR :", line breaks and runs of blanks are gone.
+    size_t error = out.find("ERROR: Delphi 4.0 is not installed on your system This package");
+    ASSERT_NE(error, String::npos) << out;
+    String line = out.substr(error, out.find('\n', error) - error);
+    EXPECT_EQ(line.find("  "), String::npos) << line;
+    EXPECT_EQ(line.find('\r'), String::npos) << line;
     EXPECT_FALSE(DirectoryExists("C:\\Other"));
 
     // A hive that does not read whole is said to be so, with the way to repair it.

@@ -45,7 +45,16 @@ public:
     }
 };
 
+// A panel does not publish the input method or the wheel events; a descendant may.
+class TWheelPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+};
+
 namespace {
+
+const bool panelRegistered =
+    RegisterClass<TWheelPanel, TPanel>().Publish({"ImeMode", "ImeName", "OnMouseWheel", "OnMouseWheelDown", "OnMouseWheelUp"}).Done();
 
 const bool registered = RegisterClass<TDragForm, TForm>()
                             .Field("Source", &TDragForm::Source)
@@ -83,7 +92,7 @@ const char* kDragForm = R"(object DragForm: TDragForm
     OnEndDrag = SourceEndDrag
     OnStartDrag = SourceStartDrag
   end
-  object Target: TPanel
+  object Target: TWheelPanel
     Left = 100
     Top = 50
     Width = 200

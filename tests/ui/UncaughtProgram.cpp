@@ -5,7 +5,7 @@
 #include "ui/Forms.h"
 
 int main(int argc, char** argv) {
-    if (!Application->ParseCommandLine(argc, argv)) return 0;
+    if (auto status = Application->ParseCommandLine(argc, argv)) return *status;  // --help, a wrong option
     Application->Initialize();
     TForm* form;
     Application->CreateForm(form);

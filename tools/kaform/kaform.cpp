@@ -8,6 +8,7 @@
 #include "FormPreview.h"
 #include "core/Palette.h"
 #include "core/TypInfo.h"
+#include "platform/CommandLine.h"
 #include "streaming/FormReader.h"
 
 namespace {
@@ -52,18 +53,18 @@ String BitmapData(const String& bmp, bool picture) {
     return data + bmp;
 }
 
-int Check(int argc, char** argv) {
+int Check(const std::vector<String>& files) {
     int failures = 0;
-    for (int i = 2; i < argc; ++i) {
+    for (const String& file : files) {
         try {
-            TFormObject tree = ParseForm(ReadFile(argv[i]));
+            TFormObject tree = ParseForm(ReadFile(file));
             // A form's own class is usually the program's and not known here: said, but not a failure.
             if (!GetClass(tree.ClassName))
-                std::cerr << argv[i] << ": the root class " << tree.ClassName
+                std::cerr << file << ": the root class " << tree.ClassName
                           << " is not registered; its own properties are not checked\n";
             CheckFormTree(tree);
         } catch (const Exception& e) {
-            std::cerr << argv[i] << ": " << e.Message() << "\n";
+            std::cerr << file << ": " << OneLine(e.Message()) << "\n";
             ++failures;
         }
     }
@@ -84,34 +85,51 @@ int Palette(const String& file) {
     return 0;
 }
 
+// Draws a form file as its program would show it: FORM OUT.png, the screen WIDTHxHEIGHT.
+int Render(const std::vector<String>& files, const String& size) {
+    if (files.size() != 2) throw EUsageError("render needs a form file and a picture file");
+    int width = 1024, height = 768;
+    char end = 0;
+    if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width <= 0 || height <= 0))
+        throw EUsageError("--size " + size + ": expected WIDTHxHEIGHT");
+    RenderFormFile(ParseForm(ReadFile(files[0])), files[0], files[1], {width, height});
+    return 0;
+}
+
 int Run(int argc, char** argv) {
-    String command = argc > 1 ? argv[1] : "";
-    if (command == "check" && argc > 2) return Check(argc, argv);
-    if (command == "palette" && argc == 3) return Palette(argv[2]);
-    if (command == "tree" && argc == 3) {
-        PrintTree(ParseForm(ReadFile(argv[2])), 0);
+    TArgs args(argc, argv);
+    if (args.Flag("--help") || args.Flag("-h")) {
+        std::cout << Usage;
         return 0;
     }
-    if (command == "render" && (argc == 4 || (argc == 6 && String(argv[4]) == "--size"))) {
-        int width = 1024, height = 768;
-        char end = 0;
-        if (argc == 6 && (std::sscanf(argv[5], "%dx%d%c", &width, &height, &end) != 2 || width <= 0 || height <= 0)) {
-            std::cerr << "kaform: --size " << argv[5] << ": expected WIDTHxHEIGHT\n";
-            return 2;
-        }
-        RenderFormFile(ParseForm(ReadFile(argv[2])), argv[2], argv[3], {width, height});
+    if (args.AtEnd()) throw EUsageError("no command");
+    if (args.Current().rfind("-", 0) == 0) args.Reject();
+    String command = args.Next();
+    bool picture = command == "bmp2hex" && args.Flag("--picture");
+    String size;
+    std::vector<String> files;
+    while (!args.AtEnd()) {
+        if (command == "render" && args.Value("--size", size)) continue;
+        if (args.Current().size() > 1 && args.Current()[0] == '-') args.Reject();
+        files.push_back(args.Next());
+    }
+    bool many = command == "check";
+    if (command != "check" && command != "palette" && command != "tree" && command != "bmp2hex" && command != "render")
+        throw EUsageError("unknown command " + command);
+    if (files.empty()) throw EUsageError(command + " needs a file");
+    if (command == "render") return Render(files, size);
+    if (!many && files.size() > 1) throw EUsageError("too many arguments for " + command);
+    if (command == "check") return Check(files);
+    if (command == "palette") return Palette(files[0]);
+    if (command == "tree") {
+        PrintTree(ParseForm(ReadFile(files[0])), 0);
         return 0;
     }
-    bool picture = argc == 4 && String(argv[2]) == "--picture";
-    if (command == "bmp2hex" && (argc == 3 || picture)) {
-        TFormValue block;
-        block.Kind = TFormValueKind::Binary;
-        block.Text = BitmapData(ReadFile(argv[argc - 1]), picture);
-        std::cout << FormatFormValue(block, 0) << "\n";
-        return 0;
-    }
-    std::cerr << Usage;
-    return 2;
+    TFormValue block;
+    block.Kind = TFormValueKind::Binary;
+    block.Text = BitmapData(ReadFile(files[0]), picture);
+    std::cout << FormatFormValue(block, 0) << "\n";
+    return 0;
 }
 
 }  // namespace
@@ -119,8 +137,9 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
+    } catch (const EUsageError& e) {
+        return ReportUsageError("kaform", e.Message());
     } catch (const Exception& e) {
-        std::cerr << "kaform: " << e.Message() << "\n";
-        return 1;
+        return ReportError("kaform", e.Message());
     }
 }

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include "core/SysUtils.h"
+#include "platform/CommandLine.h"
 #include "platform/Prefix.h"
 #include "platform/Process.h"
 
@@ -292,19 +293,39 @@ int Compile(const fs::path& projectFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || String(argv[1]) == "--help") {
-        std::cerr << "usage: dcc32 PACKAGE.dpk\ncompiles the package's units into <package>.bpl beside the project\n";
-        return 2;
+    String name;
+    try {
+        TArgs args(argc, argv);
+        String prefix;
+        while (!args.AtEnd()) {
+            if (args.Flag("--help") || args.Flag("-h")) {
+                std::cout << "Usage: dcc32 [--prefix DIR] PACKAGE.dpk\n"
+                             "Compiles the package's units into <package>.bpl beside the project; PACKAGE may be a\n"
+                             "Windows path of the prefix DIR (which must exist), else of $KA_PREFIX.\n";
+                return 0;
+            } else if (args.Value("--prefix", prefix)) {
+                UsePrefixOption(prefix, false);
+            } else if (args.Current().size() > 1 && args.Current()[0] == '-') {
+                args.Reject();
+            } else if (name.empty()) {
+                name = args.Next();
+            } else {
+                throw EUsageError("too many arguments: one package project");
+            }
+        }
+        if (name.empty()) throw EUsageError("no package project");
+    } catch (const EUsageError& e) {
+        return ReportUsageError("dcc32", e.Message());
+    } catch (const Exception& e) {
+        return ReportError("dcc32", e.Message());
     }
     try {
-        String name = argv[1];
         fs::path file = HostPath(name);
         if (!fs::exists(file) && ExtractFileExt(name).empty()) file = HostPath(name + ".dpk");
         return Compile(file);
     } catch (const TCompileError& e) {
-        std::cerr << "dcc32: " << e.Message << "\n";
+        return ReportError("dcc32", e.Message);
     } catch (const std::exception& e) {
-        std::cerr << "dcc32: " << e.what() << "\n";
+        return ReportError("dcc32", e.what());
     }
-    return 1;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
+#include "platform/CommandLine.h"
 #include "platform/FileSys.h"
 #include "platform/InstallJournal.h"
 #include "platform/Library.h"
@@ -23,8 +24,9 @@ namespace {
 using Args = std::vector<String>;
 
 const char* const Usage =
-    "usage: kaprefix [--prefix DIR] COMMAND [ARGUMENTS]\n"
-    "The prefix is DIR, else $KA_PREFIX, else ~/.local/share/kapack/prefix; it is created when first used.\n"
+    "Usage: kaprefix [--prefix DIR] COMMAND [ARGUMENTS]\n"
+    "The prefix is DIR, else $KA_PREFIX, else ~/.local/share/kapack/prefix. A DIR given here must exist,\n"
+    "except for init and ide install, which make it; the default one is made when first used.\n"
     "\n"
     "  init                         create the prefix and print its folder\n"
     "  folders                      the Windows and special folders with their host folders\n"
@@ -299,10 +301,12 @@ void ChangePrefixPath(bool add) {
 
 void IdeInstall(const Args& args) {
     int without = 0;
-    if (!args.empty()) {
-        if (args.size() != 2 || args[0] != "--without-update" || (args[1] != "1" && args[1] != "2"))
-            throw TToolError{"ide install takes --without-update 1 or --without-update 2"};
-        without = std::stoi(args[1]);
+    TArgs options(args);
+    String update;
+    while (!options.AtEnd()) {
+        if (!options.Value("--without-update", update)) options.Reject();
+        if (update != "1" && update != "2") throw EUsageError("--without-update takes 1 or 2, not " + update);
+        without = std::stoi(update);
     }
     EnsurePrefix();
     String compiler = ProgramFolder() + "dcc32";
@@ -366,7 +370,7 @@ void Ide(const Args& args) {
     Args rest(args.begin() + 1, args.end());
     if (args[0] == "install") IdeInstall(rest);
     else if (args[0] == "remove" && rest.empty()) IdeRemove(rest);
-    else throw TToolError{"ide takes install or remove"};
+    else throw EUsageError("ide takes install or remove");
 }
 
 // ---- the installed programs -----------------------------------------------------------------
@@ -476,6 +480,8 @@ void Open(const Args& args) {
     }
     intptr_t result = reinterpret_cast<intptr_t>(
         ShellExecuteA(nullptr, "open", target.c_str(), parameters.c_str(), directory.c_str(), SW_SHOWNORMAL));
+    String opener = result == SE_ERR_NOASSOC ? MissingShellOpener() : String();
+    if (!opener.empty()) throw TToolError{"cannot open " + target + ": the desktop's opener " + opener + " is not installed"};
     if (result <= 32) throw TToolError{"cannot open " + target + " (error " + IntToStr(int(result)) + ")"};
 }
 
@@ -494,31 +500,55 @@ const std::map<String, TCommand> Commands{
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args args(argv + 1, argv + argc);
-    if (args.size() >= 2 && args[0] == "--prefix") {
-        SetPrefixDir(args[1]);
-        // The programs it starts use the same prefix.
-        setenv("KA_PREFIX", PrefixDir().c_str(), 1);
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << Usage;
-        return args.empty() ? 2 : 0;
-    }
-    auto command = Commands.find(args[0]);
-    args.erase(args.begin());
-    if (command == Commands.end() || args.size() < command->second.MinArgs || args.size() > command->second.MaxArgs) {
-        std::cerr << Usage;
-        return 2;
-    }
+    TArgs options(argc, argv);
+    Args args;
+    String prefix;
+    bool prefixGiven = false;
+    const TCommand* command = nullptr;
     try {
-        String prefix = EnsurePrefix();
+        // Options come before the command; what follows the command is its own.
+        while (!options.AtEnd() && !command) {
+            if (options.Flag("--help") || options.Flag("-h")) {
+                std::cout << Usage;
+                return 0;
+            } else if (options.Value("--prefix", prefix)) {
+                prefixGiven = true;
+            } else if (auto found = Commands.find(options.Current()); found != Commands.end()) {
+                args.push_back(options.Next());
+                command = &found->second;
+            } else if (options.Current().rfind("-", 0) == 0) {
+                options.Reject();
+            } else {
+                throw EUsageError("unknown command " + options.Current());
+            }
+        }
+        if (!command) throw EUsageError("no command");
+        while (!options.AtEnd()) args.push_back(options.Next());
+        String name = args[0];
+        args.erase(args.begin());
+        if (args.size() < command->MinArgs)
+            throw EUsageError(name + (args.empty() ? " needs an argument" : " needs more arguments"));
+        if (args.size() > command->MaxArgs) throw EUsageError("too many arguments for " + name);
+        // Making a prefix is the job of init and of giving one the IDE; every other command wants
+        // one that exists, so that a mistyped folder is not made silently.
+        bool makes = name == "init" || (name == "ide" && args[0] == "install");
+        if (prefixGiven && UsePrefixOption(prefix, makes)) std::cerr << "kaprefix: created the prefix " << prefix << "\n";
+    } catch (const EUsageError& e) {
+        return ReportUsageError("kaprefix", e.Message());
+    } catch (const Exception& e) {
+        return ReportError("kaprefix", e.Message());
+    }
+    // The programs it starts use the same prefix.
+    if (prefixGiven) setenv("KA_PREFIX", PrefixDir().c_str(), 1);
+    try {
+        String dir = EnsurePrefix();
         std::error_code ec;
-        if (!std::filesystem::is_directory(prefix + "/drive_c", ec)) throw TToolError{"cannot create the prefix " + prefix};
-        command->second.Run(args);
+        if (!std::filesystem::is_directory(dir + "/drive_c", ec)) throw TToolError{"cannot create the prefix " + dir};
+        command->Run(args);
     } catch (const TToolError& e) {
-        std::cerr << "kaprefix: " << e.Message << "\n";
-        return 1;
+        return ReportError("kaprefix", e.Message);
+    } catch (const EUsageError& e) {
+        return ReportUsageError("kaprefix", e.Message());
     }
     return 0;
 }

@@ -128,7 +128,7 @@ public:
 
 int main(int argc, char** argv) {
     try {
-        if (!Application->ParseCommandLine(argc, argv)) return 0;
+        if (auto status = Application->ParseCommandLine(argc, argv)) return *status;
         Application->Initialize();
         Application->SetTitle("Framework demo");
         TDemoForm* form;
