@@ -116,6 +116,8 @@ TEST_F(CommandLineTest, EveryProgramAndToolReadsItsCommandLineTheSameWay) {
         {UNINSTALL, {"--screenshot"}, Err, "uninstall:", 2, "--screenshot"},
         {UIDEMO, {"--prefix"}, Err, "uidemo:", 2, "--prefix"},
         {KAPREFIX, {"query"}, Err, "kaprefix:", 2, "query"},
+        {KAPREFIX, {"--prefix={prefix}", "programs", "--remove"}, Err, "kaprefix:", 2, "--remove NAME"},
+        {KAPREFIX, {"--prefix={prefix}", "programs", "--remove=Nothing"}, Err, "kaprefix:", 1, "no installed program Nothing"},
         {KAPREFIX, {}, Err, "kaprefix:", 2, "command"},
         {KAFORM, {"tree"}, Err, "kaform:", 2, "tree"},
         {DCC32, {}, Err, "dcc32:", 2, "package"},

@@ -447,11 +447,17 @@ void Programs(const Args& args) {
         for (const TProgramEntry& e : ProgramEntries()) std::cout << e.Name << "\t" << e.Command << "\n";
         return;
     }
-    if (args.size() != 2 || args[0] != "--remove") throw TToolError{"programs takes no arguments or --remove NAME"};
+    String name;
+    if (args.size() == 1 && args[0].rfind("--remove=", 0) == 0)
+        name = args[0].substr(9);
+    else if (args.size() == 2 && args[0] == "--remove")
+        name = args[1];
+    else
+        throw EUsageError("programs takes no arguments or --remove NAME");
     const std::vector<TProgramEntry> entries = ProgramEntries();
     auto entry = std::find_if(entries.begin(), entries.end(),
-                              [&](const TProgramEntry& e) { return SameText(e.Name, args[1]) || SameText(e.Key, args[1]); });
-    if (entry == entries.end()) throw TToolError{"no installed program " + args[1]};
+                              [&](const TProgramEntry& e) { return SameText(e.Name, name) || SameText(e.Key, name); });
+    if (entry == entries.end()) throw TToolError{"no installed program " + name};
     TLaunch launch = ResolveCommandLine(entry->Command);
     if (!WindowsCanOpen()) {
         // An uninstaller that shows windows where none can open would wait for an answer that never comes.
@@ -461,8 +467,8 @@ void Programs(const Args& args) {
     TProcessId process = StartProgram(launch);
     if (!process) throw TToolError{"cannot start " + entry->Command};
     int status = 0;
-    if (WaitForProgram(process, -1, status) != TWaitResult::Exited) throw TToolError{"lost the uninstaller of " + args[1]};
-    if (status != 0) throw TToolError{"the uninstaller of " + args[1] + " ended with status " + IntToStr(status)};
+    if (WaitForProgram(process, -1, status) != TWaitResult::Exited) throw TToolError{"lost the uninstaller of " + name};
+    if (status != 0) throw TToolError{"the uninstaller of " + name + " ended with status " + IntToStr(status)};
 }
 
 // ---- opening files ---------------------------------------------------------------------------
