@@ -12,6 +12,7 @@
 #include "core/Types.h"
 #include "platform/Registry.h"
 
+// The journal of one installer run, in memory or durable on disk.
 class TInstallJournal {
 public:
     TInstallJournal();

@@ -14,6 +14,7 @@ bool Active();
 // Protocol errors (a window closed under the program's feet) are logged once and survived.
 void SurviveProtocolErrors();
 
+// The widths of the window manager's frame on each side of a window.
 struct FrameExtents {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
