@@ -331,8 +331,18 @@ void TPageControl::Dispatch(TMessage& m) {
             if (m.LParam) InsertPage(page);
             else RemovePage(page);
         }
+    } else if (m.Msg == CM_HINTSHOW) {
+        CMHintShow(*reinterpret_cast<THintInfo*>(m.LParam));
     }
     TCustomControl::Dispatch(m);
+}
+
+// Over a tab the hint is its page's (the control's own when the page has none), for that tab only.
+void TPageControl::CMHintShow(THintInfo& info) {
+    TTabSheet* page = TabAt(info.CursorPos);
+    TPoint p = info.CursorPos;
+    info.CursorRect = page ? TabRect(page) : Rect(p.X, p.Y, p.X + 1, p.Y + 1);
+    if (page && !page->Hint().empty()) info.HintStr = page->Hint();
 }
 
 void TPageControl::InsertPage(TTabSheet* page) {
