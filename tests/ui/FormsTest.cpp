@@ -5,6 +5,7 @@
 #include "testing/GuiDriver.h"
 #include "streaming/FormReader.h"
 #include "ui/ExtCtrls.h"
+#include "ui/StdCtrls.h"
 #include "ui/WindowManager.h"
 
 namespace {
