@@ -337,7 +337,8 @@ void TPageControl::Dispatch(TMessage& m) {
     TCustomControl::Dispatch(m);
 }
 
-// Over a tab the hint is its page's (the control's own when the page has none), for that tab only.
+// Over a tab the hint is its page's (the control's own when the page has none) and holds over that
+// tab; elsewhere on the strip it is the control's own, asked again as the pointer moves.
 void TPageControl::CMHintShow(THintInfo& info) {
     TTabSheet* page = TabAt(info.CursorPos);
     TPoint p = info.CursorPos;
