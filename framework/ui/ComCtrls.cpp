@@ -332,8 +332,19 @@ void TPageControl::Dispatch(TMessage& m) {
             if (m.LParam) InsertPage(page);
             else RemovePage(page);
         }
+    } else if (m.Msg == CM_HINTSHOW) {
+        CMHintShow(*reinterpret_cast<THintInfo*>(m.LParam));
     }
     TCustomControl::Dispatch(m);
+}
+
+// Over a tab the hint is its page's (the control's own when the page has none) and holds over that
+// tab; elsewhere on the strip it is the control's own, asked again as the pointer moves.
+void TPageControl::CMHintShow(THintInfo& info) {
+    TTabSheet* page = TabAt(info.CursorPos);
+    TPoint p = info.CursorPos;
+    info.CursorRect = page ? TabRect(page) : Rect(p.X, p.Y, p.X + 1, p.Y + 1);
+    if (page && !page->Hint().empty()) info.HintStr = page->Hint();
 }
 
 void TPageControl::InsertPage(TTabSheet* page) {

@@ -643,6 +643,7 @@ public:
 // ---- page control ----------------------------------------------------------------------------
 
 class TPageControl;
+struct THintInfo;
 
 // One page of a page control; its caption is the page's tab.
 class TTabSheet : public TWinControl {
@@ -727,6 +728,7 @@ private:
     bool TabsOverflow();
     TRect ScrollerRect();
     TTabSheet* TabAt(TPoint p);
+    void CMHintShow(THintInfo& info);
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;

@@ -880,6 +880,17 @@ void TApplication::DispatchMouse(const TInputEvent& event) {
     TWinControl* window = event.window;
     if (!window) return;
     TPoint screen{window->Left() + event.x, window->Top() + event.y};
+    // A hint lets the pointer through: a press that lands on it (it may open under the pointer as the
+    // press comes) is for what it covers, so the hint goes and the window beneath gets the event.
+    if (window == hintWindow_) {
+        CancelHint();
+        TInputEvent beneath = event;
+        beneath.window = WindowManager().WindowAt(screen);
+        if (!beneath.window || beneath.window == hintWindow_) return;
+        beneath.x = screen.X - beneath.window->Left();
+        beneath.y = screen.Y - beneath.window->Top();
+        return DispatchMouse(beneath);
+    }
     SetCursorPosition(screen);
     pointerWindow_ = window;
     if (DragInput(event)) return;
@@ -1000,7 +1011,10 @@ void TApplication::DoMouseIdle() {
         }
         if (control && control->ComponentState().Contains(csDesigning)) control = nullptr;
     }
-    if (control == mouseControl_) return;
+    if (control == mouseControl_) {
+        if (hintControl_ && !hintArea_.IsEmpty() && hintShowAt_ < 0 && !hintArea_.Contains(p)) HintAreaLeft(p);
+        return;
+    }
     TControl* old = mouseControl_;
     if (old) old->Perform(CM_MOUSELEAVE);
     mouseControl_ = control;
@@ -1015,17 +1029,39 @@ void TApplication::UpdateHint(TControl* control) {
     if (control == hintControl_) return;
     CancelHint();
     hintControl_ = control;
-    if (control && showHint_ && !ShortHint(InheritedHint(control)).empty()) hintShowAt_ = NowMs() + hintPause_;
+    hintArea_ = {};
+    hintText_.clear();
+    // The control may have a hint for some spots only (CM_HINTSHOW): it is asked when the hint is due.
+    if (control && showHint_) hintShowAt_ = NowMs() + hintPause_;
+}
+
+String TApplication::QueryHint(TPoint p) {
+    THintInfo info{hintControl_, hintControl_->ScreenToClient(p), hintControl_->ClientRect(), InheritedHint(hintControl_)};
+    bool shown = hintControl_->Perform(CM_HINTSHOW, 0, intptr_t(&info)) == 0;
+    TPoint origin = hintControl_->ClientToScreen({0, 0});
+    hintArea_ = OffsetRect(info.CursorRect, origin.X, origin.Y);
+    hintText_ = shown ? ShortHint(info.HintStr) : String();
+    return hintText_;
+}
+
+// The pointer left the area over which the hint holds but not the control (a page control's tab):
+// a different hint there starts over as when the pointer enters another control.
+void TApplication::HintAreaLeft(TPoint p) {
+    String old = hintText_;
+    if (QueryHint(p) == old) return;
+    CancelHint();
+    if (showHint_ && !hintText_.empty()) hintShowAt_ = NowMs() + hintPause_;
 }
 
 void TApplication::ShowHintNow() {
     hintShowAt_ = -1;
     if (!hintControl_) return;
-    if (!hintWindow_) hintWindow_ = new THintWindow(this);
-    String text = ShortHint(InheritedHint(hintControl_));
-    TRect r = hintWindow_->CalcHintRect(Screen->Width() / 2, text);
     TPoint p;
     GetCursorPos(&p);
+    String text = QueryHint(p);
+    if (text.empty()) return;
+    if (!hintWindow_) hintWindow_ = new THintWindow(this);
+    TRect r = hintWindow_->CalcHintRect(Screen->Width() / 2, text);
     hintWindow_->ActivateHint(OffsetRect(r, p.X, p.Y + 20), text);
     hintHideAt_ = NowMs() + hintHidePause_;
 }

@@ -160,6 +160,16 @@ T* NewForm(TComponent* owner) {
 
 // ---- hint window -----------------------------------------------------------------------------
 
+// What CM_HINTSHOW carries in LParam to the control about to show a hint: it may change the hint
+// (short|long, as Hint) for the spot under the pointer and narrow the area, in its client
+// coordinates, over which that hint holds. A non-zero result shows no hint.
+struct THintInfo {
+    TControl* HintControl;
+    TPoint CursorPos;  // client coordinates
+    TRect CursorRect;  // the client area unless narrowed
+    String HintStr;
+};
+
 // The small window that shows a control's hint.
 class THintWindow : public TCustomControl {
 public:
@@ -294,6 +304,9 @@ private:
     void DispatchChar(const TInputEvent& event);
     TCustomForm* InputForm(TWinControl* window) const;
     void UpdateHint(TControl* control);
+    // The short hint the hint control gives for the pointer at screen point p, and where it holds.
+    String QueryHint(TPoint p);
+    void HintAreaLeft(TPoint p);
     void ShowHintNow();
     void FreeReleasedForms();
     void StartDragging();
@@ -311,6 +324,8 @@ private:
     bool showHint_ = true;
     THintWindow* hintWindow_ = nullptr;
     TControl* hintControl_ = nullptr;
+    TRect hintArea_;    // screen area over which hintText_ holds
+    String hintText_;  // the hint last asked of hintControl_
     String hint_;
     TNotifyEvent onHint_;
     int64_t hintShowAt_ = -1;

@@ -415,6 +415,43 @@ TEST_F(PageControlTest, HotTabFollowsThePointerFromAPageControlOntoATab) {
     EXPECT_FALSE(highlighted(sheets[2]));
 }
 
+TEST_F(PageControlTest, HintOverATabIsItsPages) {
+    pages->SetHint("Pages|The pages");
+    pages->SetShowHint(true);
+    sheets[1]->SetHint("Second page|About the second");
+    sheets[2]->SetHint("Third page");
+    auto* body = Add<TPanel>(sheets[0], 0, 0, 100, 60);
+    body->SetHint("Body");
+    auto shownHint = []() -> String {
+        THintWindow* hint = Application->HintWindow();
+        return hint && hint->Active() ? hint->Caption() : String("(none)");
+    };
+    auto tabCentre = [this](TTabSheet* sheet) {
+        TRect r = pages->TabRect(sheet);
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    };
+    TRect last = pages->TabRect(sheets[2]);
+    struct Case {
+        TControl* control;
+        TPoint at;
+        const char* shown;
+    };
+    for (const Case& c : {Case{pages, tabCentre(sheets[1]), "Second page"}, Case{pages, tabCentre(sheets[2]), "Third page"},
+                          Case{pages, tabCentre(sheets[0]), "Pages"}, Case{body, {10, 10}, "Body"},
+                          Case{pages, {last.Right + 20, last.Top + 4}, "Pages"}}) {
+        gui::MoveMouseTo(c.control, c.at.X, c.at.Y);
+        EXPECT_EQ(shownHint(), "(none)") << c.shown << ": the old hint goes at once";
+        gui::AdvanceTime(Application->HintPause());
+        EXPECT_EQ(shownHint(), c.shown);
+    }
+    TPoint second = tabCentre(sheets[1]);
+    gui::MoveMouseTo(pages, second.X, second.Y);
+    gui::AdvanceTime(Application->HintPause());
+    gui::MoveMouseTo(pages, second.X + 3, second.Y + 1);
+    EXPECT_EQ(shownHint(), "Second page") << "moving within the tab keeps the hint";
+    EXPECT_EQ(Application->Hint(), "The pages") << "the long hint is the control's";
+}
+
 TEST_F(PageControlTest, RemovingTheActivePageActivatesTheNext) {
     delete sheets[0];
     EXPECT_EQ(pages->PageCount(), 2);

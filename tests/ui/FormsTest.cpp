@@ -5,6 +5,7 @@
 #include "testing/GuiDriver.h"
 #include "streaming/FormReader.h"
 #include "ui/ExtCtrls.h"
+#include "ui/StdCtrls.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -139,6 +140,28 @@ TEST_F(FormsTest, HintAppearsAfterHintPauseInTheHintColour) {
     EXPECT_PIXEL(hint, 2, hint->ClientHeight() - 2, clYellow) << "a change reaches the shown hint at once";
     gui::MoveMouseOff();
     EXPECT_FALSE(hint->Active());
+}
+
+TEST_F(FormsTest, PressOnAHintGoesToTheControlItCovers) {
+    auto* button = new TButton(form);
+    button->SetBounds(10, 10, 120, 60);
+    button->SetParent(form);
+    button->SetHint("A long hint\r\nover two lines");
+    button->SetShowHint(true);
+    int clicks = 0;
+    button->SetOnClick([&](TObject*) { ++clicks; });
+    form->Show();
+    gui::MoveMouseTo(button, 5, 5);
+    gui::AdvanceTime(Application->HintPause());
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_TRUE(hint && hint->Active());
+    TPoint covered = button->ScreenToClient({hint->Left() + 4, hint->Top() + 4});
+    ASSERT_TRUE(button->ClientRect().Contains(covered)) << "the hint lies over the button";
+    // The press comes before any move tells the program the pointer went onto the hint.
+    gui::MouseDown(button, covered.X, covered.Y);
+    EXPECT_FALSE(hint->Active());
+    gui::MouseUp(button, covered.X, covered.Y);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FormsTest, ControlWithoutAHintShowsItsNearestParentsHint) {
