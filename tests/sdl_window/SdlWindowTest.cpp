@@ -5,8 +5,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include "TestDisplay.h"
 #include "XWindowFacts.h"
 #include "ui/Forms.h"
@@ -132,6 +134,46 @@ TEST_F(SdlWindowTest, OnlySizeableBordersMakeResizableWindowsAndADialogIsTypedAs
         }
         delete form;
     }
+}
+
+// The loop sleeps on the X connection; what already waits for it must end the sleep at once, and a
+// wake from another thread must end it at all. Each wait has a long limit it should never reach.
+TEST_F(SdlWindowTest, WaitEndsForQueuedInputAndForAWakeFromAnotherThread) {
+    auto* form = new TForm(nullptr);
+    form->SetCaption("Waiting");
+    form->SetBounds(40, 40, 200, 120);
+    form->Show();
+    Application->ProcessMessages();
+    SDL_Window* win = WindowOf(form);
+    ASSERT_NE(win, nullptr);
+    TInputEvent event;
+    while (Backend()->WaitEvent(event, 0)) {
+    }
+    constexpr int64_t kLimitMs = 20000;
+    auto waitEnds = [&](const char* what) {
+        auto start = std::chrono::steady_clock::now();
+        bool got = Backend()->WaitEvent(event, kLimitMs);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLimitMs)) << what;
+        return got;
+    };
+
+    // An event already in SDL's queue.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(waitEnds("SDL's queue"));
+    EXPECT_EQ(event.kind, TInputEvent::Quit);
+
+    // An event Xlib read off the connection while it waited for a reply: the retitling notifies
+    // the program, and the upload's round trip reads that notice before the reply.
+    SDL_SetWindowTitle(win, "Waiting still");
+    SDL_UpdateWindowSurface(win);
+    waitEnds("Xlib's queue");
+
+    std::thread waker([] { Backend()->Wake(); });
+    waitEnds("a wake from another thread");
+    waker.join();
+    delete form;
 }
 
 }  // namespace

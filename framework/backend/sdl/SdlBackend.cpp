@@ -1,10 +1,13 @@
 // The SDL backend: one real window per shown top-level window, blocking waits, real input.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <cstdio>
 
 #include <map>
+#include <thread>
 #include "backend/Backends.h"
 #include "ui/Forms.h"
 #include "ui/WindowManager.h"
@@ -93,12 +96,10 @@ TShiftState ShiftOf(uint16_t mod) {
     return s;
 }
 
-TMouseButton ButtonOf(uint8_t b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
+// A timeout as the waits take it: a far one is cut to about twelve days, -1 stays "no limit".
+int WaitLimit(int64_t timeoutMs) { return int(std::min<int64_t>(timeoutMs, 1 << 30)); }
 
-bool IsFramed(TWinControl* w) {
-    auto* form = dynamic_cast<TCustomForm*>(w);
-    return form && form->ClientOffset().Y > form->ClientOffset().X;
-}
+TMouseButton ButtonOf(uint8_t b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
 
 TFormBorderStyle BorderOf(TWinControl* w) {
     auto* form = dynamic_cast<TCustomForm*>(w);
@@ -113,12 +114,12 @@ bool IsFixedSize(TWinControl* w) {
 
 // The buttons the window manager offers, as the border style and icons say: a fixed border cannot
 // be maximised, a dialog or tool window not minimised, and without a system menu there are none.
-x11::Decorations DecorationsOf(TCustomForm* form) {
+x11::Decorations DecorationsOf(TCustomForm* form, bool framed) {
     TFormBorderStyle b = form->BorderStyle();
     bool menu = form->BorderIcons().Contains(biSystemMenu);
     bool tool = b == bsToolWindow || b == bsSizeToolWin;
     x11::Decorations d;
-    d.title = IsFramed(form);
+    d.title = framed;
     d.close = menu;
     d.resize = !IsFixedSize(form);
     d.minimize = menu && form->BorderIcons().Contains(biMinimize) && b != bsDialog && !tool;
@@ -166,9 +167,11 @@ public:
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         }
         wakeEvent_ = SDL_RegisterEvents(1);
+        if (x11::Active()) wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         SDL_StartTextInput();
     }
     ~TSdlBackend() override {
+        if (wakeFd_ >= 0) close(wakeFd_);
         for (auto& [w, real] : windows_) SDL_DestroyWindow(real.sdl);
         for (auto& [shape, cursor] : cursors_) SDL_FreeCursor(cursor);
         SDL_Quit();
@@ -192,7 +195,7 @@ public:
         SDL_Window* win = real.sdl;
         auto* form = dynamic_cast<TCustomForm*>(w);
         TitleChanged(w);
-        bool framed = IsFramed(w);
+        bool framed = DrawsFrame(w);
         SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
         // A modal form stays above stay-on-top windows while it runs.
         bool onTop = !form || form->FormStyle() == fsStayOnTop || form->Modal();
@@ -201,7 +204,7 @@ public:
         SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         bool fixed = framed && IsFixedSize(w);
         SDL_SetWindowResizable(win, framed && !fixed ? SDL_TRUE : SDL_FALSE);
-        if (form) TellWindowManager(real, form);
+        if (form) TellWindowManager(real, form, framed);
         if (!fullScreen) PlaceWindow(real, w, fixed);
     }
     void TitleChanged(TWinControl* w) override {
@@ -227,24 +230,35 @@ public:
         std::erase(orphans_, control);
     }
 
-    // Only the damaged part travels to the window: a small animation would otherwise upload the
-    // whole window at every tick.
-    void Present(TWinControl* w, const TRect& damaged) override {
+    void Present(TWinControl* w, const TRect& damaged) override { PresentAreas(w, {damaged}); }
+
+    // Only the damaged parts travel to the window, each as it is: a small animation would otherwise
+    // upload the whole window, or the box around two distant labels, at every tick. All of them go
+    // in one update, which waits for the X server once.
+    void PresentAreas(TWinControl* w, const std::vector<TRect>& areas) override {
         SDL_Window* win = WindowOf(w);
         if (!win) return;
         SDL_Surface* target = SDL_GetWindowSurface(win);
         if (!target) return;
         TSurface* surface = WindowManager().Surface(w);
         TRect area = ClientArea(w);
-        TRect part = IntersectRect(IntersectRect(damaged, area), surface->Bounds());
-        if (part.IsEmpty()) return;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            surface->Row(0), surface->Width(), surface->Height(), 32, surface->Stride() * 4, SDL_PIXELFORMAT_RGB888);
-        SDL_Rect from{part.Left, part.Top, part.Width(), part.Height()};
-        SDL_Rect to{part.Left - area.Left, part.Top - area.Top, part.Width(), part.Height()};
-        SDL_BlitSurface(source, &from, target, &to);
-        SDL_FreeSurface(source);
-        SDL_UpdateWindowSurfaceRects(win, &to, 1);
+        TRect shown = IntersectRect(area, surface->Bounds());
+        SDL_Surface* source = nullptr;
+        std::vector<SDL_Rect> updated;
+        updated.reserve(areas.size());
+        for (const TRect& damaged : areas) {
+            TRect part = IntersectRect(damaged, shown);
+            if (part.IsEmpty()) continue;
+            if (!source)
+                source = SDL_CreateRGBSurfaceWithFormatFrom(surface->Row(0), surface->Width(), surface->Height(), 32,
+                                                            surface->Stride() * 4, SDL_PIXELFORMAT_RGB888);
+            SDL_Rect from{part.Left, part.Top, part.Width(), part.Height()};
+            SDL_Rect to{part.Left - area.Left, part.Top - area.Top, part.Width(), part.Height()};
+            // The blit clips `to` to the window's surface, which may still be of the size before a resize.
+            if (SDL_BlitSurface(source, &from, target, &to) == 0 && to.w > 0 && to.h > 0) updated.push_back(to);
+        }
+        if (source) SDL_FreeSurface(source);
+        if (!updated.empty()) SDL_UpdateWindowSurfaceRects(win, updated.data(), int(updated.size()));
     }
 
     bool WaitEvent(TInputEvent& event, int64_t timeoutMs) override {
@@ -257,20 +271,32 @@ public:
             return true;
         }
         SDL_Event e;
-        int got = timeoutMs < 0 ? SDL_WaitEvent(&e)
+        int got = 0;
+        if (SDL_Window* any = ConnectionWindow()) {
+            if (!SleepOnConnection(any, timeoutMs)) return false;
+            SDL_PumpEvents();
+            got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        } else {
+            got = timeoutMs < 0 ? SDL_WaitEvent(&e)
                 : timeoutMs == 0 ? SDL_PollEvent(&e)
-                                 : SDL_WaitEventTimeout(&e, int(std::min<int64_t>(timeoutMs, 1 << 30)));
-        while (got) {
+                                 : SDL_WaitEventTimeout(&e, WaitLimit(timeoutMs));
+        }
+        while (got > 0) {
             if (Translate(e, event)) return true;
-            got = SDL_PollEvent(&e);
+            got = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
         return false;
     }
 
+    // Only another thread can find the loop asleep: the loop's own thread looks at its timers and
+    // posted messages again before it waits, and a wake from it would cost a round of the loop.
     void Wake() override {
+        if (std::this_thread::get_id() == loopThread_) return;
+        // The event ends SDL's own wait (before the first window), the descriptor a sleep on X.
         SDL_Event e{};
         e.type = wakeEvent_;
         SDL_PushEvent(&e);
+        if (wakeFd_ >= 0) (void)!write(wakeFd_, &kOneWake, sizeof kOneWake);
     }
 
     void FlashWindow(TWinControl* w, bool invert) override {
@@ -325,12 +351,31 @@ private:
         bool owned = false;
     };
 
+    // Any real window gives the X connection, which all of them share; none before the first one.
+    SDL_Window* ConnectionWindow() const { return wakeFd_ >= 0 && !windows_.empty() ? windows_.begin()->second.sdl : nullptr; }
+
+    // Sleeps until the X server sends something, another thread wakes the loop, or the timeout
+    // passes; false when nothing can have arrived. Events SDL or Xlib already hold end it at once,
+    // since the descriptor stays quiet for them. After a sleep SDL always pumps: a signal it turns
+    // into a quit request interrupts the sleep, as do its own timed events.
+    bool SleepOnConnection(SDL_Window* any, int64_t timeoutMs) {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::EventsPending(any)) return true;
+        if (timeoutMs == 0) return false;
+        pollfd waits[2] = {{x11::ConnectionDescriptor(any), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        if (poll(waits, 2, WaitLimit(timeoutMs)) > 0 && (waits[1].revents & POLLIN)) {
+            uint64_t wakes = 0;
+            (void)!read(wakeFd_, &wakes, sizeof wakes);
+        }
+        return true;
+    }
+
     SDL_Window* CreateRealWindow(TWinControl* w) {
-        Uint32 flags = SDL_WINDOW_HIDDEN | (!IsFramed(w) ? SDL_WINDOW_BORDERLESS : IsFixedSize(w) ? 0 : SDL_WINDOW_RESIZABLE);
+        bool framed = DrawsFrame(w);
+        Uint32 flags = SDL_WINDOW_HIDDEN | (!framed ? SDL_WINDOW_BORDERLESS : IsFixedSize(w) ? 0 : SDL_WINDOW_RESIZABLE);
         // Hints are tooltips, menus and drop-down lists popup menus: the window manager leaves both
         // where the program puts them, above everything.
         if (dynamic_cast<THintWindow*>(w)) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
-        else if (!IsFramed(w) && !dynamic_cast<TCustomForm*>(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        else if (!framed && !dynamic_cast<TCustomForm*>(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
         if (BorderOf(w) == bsToolWindow || BorderOf(w) == bsSizeToolWin) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
         TRect area = ClientArea(w);
         // The window type is read once, when the window is made; window managers give a dialog
@@ -366,14 +411,14 @@ private:
 
     // Owner and buttons go to the window manager only when they change: each change makes it
     // rebuild the frame.
-    void TellWindowManager(RealWindow& real, TCustomForm* form) {
+    void TellWindowManager(RealWindow& real, TCustomForm* form, bool framed) {
         SDL_Window* owner = OwnerOf(form);
         if (!real.owned || owner != real.owner) {
             x11::SetOwner(real.sdl, owner);
             real.owner = owner;
             real.owned = true;
         }
-        x11::Decorations decorations = DecorationsOf(form);
+        x11::Decorations decorations = DecorationsOf(form, framed);
         if (!real.decorated || !(decorations == real.decorations)) {
             x11::SetDecorations(real.sdl, decorations);
             real.decorations = decorations;
@@ -416,7 +461,7 @@ private:
     // goes where the program put it, and SDL, which now knows the frame, keeps it there.
     void KeepPlace(TWinControl* w) {
         RealWindow& real = windows_[w];
-        if (!real.hasPlace || !IsFramed(w)) return;
+        if (!real.hasPlace || !DrawsFrame(w)) return;
         int x = 0, y = 0;
         if (x11::ClientOrigin(real.sdl, x, y) && (x != real.placed.Left || y != real.placed.Top))
             SDL_SetWindowPosition(real.sdl, real.placed.Left, real.placed.Top);
@@ -468,8 +513,8 @@ private:
 
     // The part of a window's surface the real window shows: all of it, or the client area when the
     // window system draws the caption and borders.
-    static TRect ClientArea(TWinControl* w) {
-        if (!IsFramed(w)) return Rect(0, 0, w->Width(), w->Height());
+    TRect ClientArea(TWinControl* w) const {
+        if (!DrawsFrame(w)) return Rect(0, 0, w->Width(), w->Height());
         TPoint o = w->ClientOffset();
         return Bounds(o.X, o.Y, w->ClientWidth(), w->ClientHeight());
     }
@@ -576,6 +621,10 @@ private:
     std::vector<TWinControl*> orphans_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
     Uint32 wakeEvent_ = 0;
+    // Written by Wake to end a sleep on the X connection; -1 off X.
+    int wakeFd_ = -1;
+    static constexpr uint64_t kOneWake = 1;
+    std::thread::id loopThread_ = std::this_thread::get_id();
     String extraChars_;
 };
 }  // namespace

@@ -187,6 +187,16 @@ void SetDecorations(SDL_Window* window, const Decorations& d) {
     XFlush(n.display);
 }
 
+int ConnectionDescriptor(SDL_Window* window) {
+    Native n = NativeOf(window);
+    return n.display ? ConnectionNumber(n.display) : -1;
+}
+
+bool EventsPending(SDL_Window* window) {
+    Native n = NativeOf(window);
+    return n.display && XPending(n.display) > 0;
+}
+
 void Raise(SDL_Window* window) {
     Native n = NativeOf(window);
     if (!n.display) return;

@@ -42,6 +42,13 @@ struct Decorations {
 };
 void SetDecorations(SDL_Window* window, const Decorations& decorations);
 
+// Waiting on the connection itself, which SDL's own wait pumps several times a wake-up.
+// The connection's descriptor; -1 when the window is not on X.
+int ConnectionDescriptor(SDL_Window* window);
+// Whether events wait to be handled: in Xlib's queue, or arrived on the connection and read by
+// Xlib while it waited for a reply (the descriptor then stays quiet). Buffered requests are sent first.
+bool EventsPending(SDL_Window* window);
+
 // Puts an unmanaged popup window above every other window of the display.
 void Raise(SDL_Window* window);
 
