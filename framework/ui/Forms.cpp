@@ -308,9 +308,14 @@ void TCustomForm::Deactivate() {
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
     if (control == activeControl_) return;
+    // While the form file is read, the control may not have its parent yet: it is only noted.
+    if (ComponentState().Contains(csLoading)) {
+        activeControl_ = control;
+        return;
+    }
     if (control && !ContainsControl(control))
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
-    if (ComponentState().Contains(csLoading) || !active_) {
+    if (!active_) {
         activeControl_ = control;
         return;
     }

@@ -191,7 +191,7 @@ TEST_F(ArchivesTest, IdeProfileGivesThePrefixWhatTheSetupLooksFor) {
     EXPECT_EQ(PrerequisiteError(), "no IDE");
     EXPECT_FALSE(fs::exists(HostPath("C:\\Program Files\\Borland")));
     EXPECT_TRUE(PrefixSearchPath().empty());
-    EXPECT_EQ(RunCommand(Kaprefix("ide install --without-update 3")).Status, 1);
+    EXPECT_EQ(RunCommand(Kaprefix("ide install --without-update 3")).Status, 2) << "a wrong argument";
 }
 
 TEST_F(ArchivesTest, Dcc32CompilesTheInstalledPackageWhosePaletteKaformLists) {

@@ -207,28 +207,28 @@ TEST(Published, EveryPackClassPublishesItsOwnList) {
          "Tag Text Top Transparent Visible WaitOnEnd Width"},
         {"TKAHotLink",
          "Align Alignment Anchors AutoSize BiDiMode Caption Color ColorChange ColorOnEnter Constraints "
-         "Cursor DragCursor DragKind DragMode Enabled FocusControl Font Height Hint HintColor Layout Left "
+         "Cursor DragCursor DragKind DragMode EllipsisPosition Enabled FocusControl Font Height Hint HintColor Layout Left "
          "Name OnClick OnCtl3DChanged OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnMouseDown "
          "OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnParentColorChange OnStartDock OnStartDrag "
          "ParentBiDiMode ParentColor ParentFont ParentShowHint ShowAccelChar ShowHint Tag Top Transparent "
          "Url Visible Width WordWrap"},
         {"TKAMailTo",
          "Align Alignment Anchors AutoSize BiDiMode Caption Color ColorChange ColorOnEnter Constraints "
-         "Cursor DragCursor DragKind DragMode Enabled FocusControl Font Height Hint HintColor Layout Left "
+         "Cursor DragCursor DragKind DragMode EllipsisPosition Enabled FocusControl Font Height Hint HintColor Layout Left "
          "MailBcc MailCC MailDestinator MailSubject Name OnClick OnCtl3DChanged OnDblClick OnDragDrop "
          "OnDragOver OnEndDock OnEndDrag OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp "
          "OnParentColorChange OnStartDock OnStartDrag ParentBiDiMode ParentColor ParentFont ParentShowHint "
          "ShowAccelChar ShowHint Tag Top Transparent Visible Width WordWrap"},
         {"TKAReversedLabel",
          "Align Alignment Anchors AutoSize BiDiMode Caption Color ColorChange ColorOnEnter Constraints "
-         "Cursor DragCursor DragKind DragMode Enabled FocusControl Font Height Hint HintColor Layout Left "
+         "Cursor DragCursor DragKind DragMode EllipsisPosition Enabled FocusControl Font Height Hint HintColor Layout Left "
          "Name OnClick OnCtl3DChanged OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnMouseDown "
          "OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnParentColorChange OnStartDock OnStartDrag "
          "ParentBiDiMode ParentColor ParentFont ParentShowHint ShowAccelChar ShowHint Tag Top Transparent "
          "Visible Width WordWrap"},
         {"TKABlinkingLabel",
          "Align Alignment Anchors AutoSize BiDiMode Blinking BlinkingDelay BlinkingTime Caption Color "
-         "ColorChange ColorOnEnter Constraints Cursor DragCursor DragKind DragMode Enabled FocusControl "
+         "ColorChange ColorOnEnter Constraints Cursor DragCursor DragKind DragMode EllipsisPosition Enabled FocusControl "
          "Font Height Hint HintColor Layout Left Name OnClick OnCtl3DChanged OnDblClick OnDragDrop "
          "OnDragOver OnEndDock OnEndDrag OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp "
          "OnParentColorChange OnStartDock OnStartDrag ParentBiDiMode ParentColor ParentFont ParentShowHint "
@@ -241,14 +241,14 @@ TEST(Published, EveryPackClassPublishesItsOwnList) {
          "ShowAccelChar ShowHint Tag Text Top Transparent Visible Width WordWrap"},
         {"TKABouncingLabel",
          "Align Alignment Anchors AutoSize BiDiMode Bouncing Caption Color ColorChange ColorOnEnter "
-         "Constraints Cursor DragCursor DragKind DragMode Enabled FocusControl Font Height Hint HintColor "
+         "Constraints Cursor DragCursor DragKind DragMode EllipsisPosition Enabled FocusControl Font Height Hint HintColor "
          "Interval Layout Left Name OnClick OnCtl3DChanged OnDblClick OnDragDrop OnDragOver OnEndDock "
          "OnEndDrag OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnParentColorChange "
          "OnStartDock OnStartDrag ParentBiDiMode ParentColor ParentFont ParentShowHint ShowAccelChar "
          "ShowHint Tag Top Transparent Visible Width WordWrap"},
         {"TKAAppearingLabel",
          "Align Alignment Anchors AppearFrom AutoSize AutoStart BiDiMode Caption Color ColorChange "
-         "ColorOnEnter Constraints Cursor DragCursor DragKind DragMode Enabled FirstInterval FocusControl "
+         "ColorOnEnter Constraints Cursor DragCursor DragKind DragMode EllipsisPosition Enabled FirstInterval FocusControl "
          "Font Height Hint HintColor Interval Layout Left Name OnAppeared OnClick OnCtl3DChanged "
          "OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnMouseDown OnMouseEnter OnMouseLeave "
          "OnMouseMove OnMouseUp OnParentColorChange OnStartDock OnStartDrag ParentBiDiMode ParentColor "
@@ -267,7 +267,7 @@ TEST(Published, EveryPackClassPublishesItsOwnList) {
          "Stretch Tag Top Transparent Visible Width"},
         {"TKALabel",
          "Align Alignment Anchors AutoSize BiDiMode Caption Color ColorChange ColorOnEnter Constraints "
-         "Cursor DragCursor DragKind DragMode Enabled FocusControl Font Height Hint HintColor Layout Left "
+         "Cursor DragCursor DragKind DragMode EllipsisPosition Enabled FocusControl Font Height Hint HintColor Layout Left "
          "Name OnClick OnCtl3DChanged OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnMouseDown "
          "OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnParentColorChange OnStartDock OnStartDrag "
          "ParentBiDiMode ParentColor ParentFont ParentShowHint ShowAccelChar ShowHint Tag Top Transparent "

@@ -2,6 +2,7 @@
 // X server: windows stay where they are, dialogs and popups open above their owner, frames offer
 // the buttons the border style allows, and windows closed from outside leave the program running.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <signal.h>
 #include <sys/wait.h>
 #include <algorithm>
@@ -269,6 +270,7 @@ TEST_F(DesktopTest, SetupPagesStayAboveTheirHostAndInPlace) {
 // and ends at once rather than running on unseen.
 TEST(NoDisplay, EveryProgramSaysItNeedsADisplayAndEnds) {
     String prefix = ::testing::TempDir() + "no-display-prefix";
+    std::filesystem::create_directories(prefix);
     for (const char* program : {SHOWCASE, SETUP, UNINSTALL}) {
         SCOPED_TRACE(program);
         String errors;

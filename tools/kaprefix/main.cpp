@@ -463,6 +463,7 @@ void Programs(const Args& args) {
         // An uninstaller that shows windows where none can open would wait for an answer that never comes.
         std::cout << "kaprefix: no display: running the uninstaller of " << entry->Name << " unattended\n" << std::flush;
         launch.Arguments.push_back("--unattended");
+        launch.ShowCmd = SW_HIDE;  // our own programs start headless when hidden
     }
     TProcessId process = StartProgram(launch);
     if (!process) throw TToolError{"cannot start " + entry->Command};
