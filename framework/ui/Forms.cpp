@@ -625,11 +625,16 @@ void TApplication::HandleMessage() {
 
 void TApplication::RunUntil(const std::function<bool()>& done) {
     while (!done()) {
+        if (ProcessMessage()) continue;
         try {
-            HandleMessage();
+            IdleWork();
         } catch (const std::exception& e) {
             HandleException(e);
+            continue;
         }
+        // A wait that can never end is no handler's fault: it leaves the loop rather than being shown
+        // and waited for again.
+        WaitForInput();
     }
 }
 
@@ -678,6 +683,10 @@ int64_t TApplication::NextDue() const {
 
 void TApplication::Idle() {
     IdleWork();
+    WaitForInput();
+}
+
+void TApplication::WaitForInput() {
     if (terminated_ || !idleDone_ || hasPending_ || !posted_.empty()) return;
     int64_t due = NextDue();
     int64_t timeout = due < 0 ? -1 : std::max<int64_t>(due - NowMs(), 0);

@@ -299,6 +299,8 @@ private:
     bool ProcessMessage();
     bool FireDueTimer();
     void Idle();
+    // Sleeps until the next input or the next due timer or hint.
+    void WaitForInput();
     void DispatchMouse(const TInputEvent& event);
     void DispatchKey(const TInputEvent& event);
     void DispatchChar(const TInputEvent& event);
