@@ -142,7 +142,13 @@ int ShowMessageBox(const String& text, const String& caption, unsigned flags) {
     }
     form->SetActiveControl(focused);
     if (icon) MessageBeep(icon);
-    int result = form->ShowModal();
+    int result = mrNone;
+    try {
+        result = form->ShowModal();
+    } catch (const EInvalidOperation& e) {
+        // Only a wait that can never end leaves the box's loop: say which box nobody could answer.
+        throw EInvalidOperation("Message box \"" + text + "\" was never answered: " + e.Message());
+    }
     // A lone OK answers the close box too.
     return buttons.size() == 1 ? buttons.front().result : result;
 }
