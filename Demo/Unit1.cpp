@@ -6,7 +6,7 @@ TForm1* Form1 = nullptr;
 void TForm1::TabSheet5Enter(TObject*) { KAAppearingLabel1->Appear(); }
 
 namespace {
-const bool registered = RegisterClass<TForm1, TForm>()
+const bool registeredUnit1 = RegisterClass<TForm1, TForm>()
                             .Field("PageControl1", &TForm1::PageControl1)
                             .Field("TabSheet1", &TForm1::TabSheet1)
                             .Field("Label1", &TForm1::Label1)

@@ -2,5 +2,5 @@
 #include "FormAgreement.h"
 
 namespace {
-const bool registered = RegisterClass<TFormAgreem, TKAPageForm>().Field("Memo1", &TFormAgreem::Memo1).Done();
+const bool registeredFormAgreement = RegisterClass<TFormAgreem, TKAPageForm>().Field("Memo1", &TFormAgreem::Memo1).Done();
 }

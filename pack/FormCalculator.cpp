@@ -115,7 +115,7 @@ void TFormCalc::IntClick(TObject*) {
 
 namespace {
 
-const bool registered = RegisterClass<TFormCalc, TForm>()
+const bool registeredFormCalculator = RegisterClass<TFormCalc, TForm>()
                             .Field("Edit1", &TFormCalc::Edit1)
                             .Field("Label1", &TFormCalc::Label1)
                             .Field("KASpeedButton1", &TFormCalc::KASpeedButton1)

@@ -9,7 +9,7 @@ void TFormCanc::KAButton2Click(TObject*) {
 }
 
 namespace {
-const bool registered = RegisterClass<TFormCanc, TForm>()
+const bool registeredFormCancel = RegisterClass<TFormCanc, TForm>()
                             .Field("StaticText1", &TFormCanc::StaticText1)
                             .Field("StaticText2", &TFormCanc::StaticText2)
                             .Field("StaticText3", &TFormCanc::StaticText3)

@@ -2,5 +2,5 @@
 #include "FormCompo.h"
 
 namespace {
-const bool registered = RegisterClass<TFormComp, TKAPageForm>().Field("KAListView1", &TFormComp::KAListView1).Done();
+const bool registeredFormCompo = RegisterClass<TFormComp, TKAPageForm>().Field("KAListView1", &TFormComp::KAListView1).Done();
 }

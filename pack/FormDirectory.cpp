@@ -2,7 +2,7 @@
 #include "FormDirectory.h"
 
 namespace {
-const bool registered = RegisterClass<TFormDir, TKAPageForm>()
+const bool registeredFormDirectory = RegisterClass<TFormDir, TKAPageForm>()
                             .Field("StaticText2", &TFormDir::StaticText2)
                             .Field("StaticText3", &TFormDir::StaticText3)
                             .Field("GroupBox1", &TFormDir::GroupBox1)

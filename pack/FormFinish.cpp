@@ -2,7 +2,7 @@
 #include "FormFinish.h"
 
 namespace {
-const bool registered = RegisterClass<TFormEnd, TKAPageForm>()
+const bool registeredFormFinish = RegisterClass<TFormEnd, TKAPageForm>()
                             .Field("CheckBox1", &TFormEnd::CheckBox1)
                             .Field("CheckBox2", &TFormEnd::CheckBox2)
                             .Field("CheckBox3", &TFormEnd::CheckBox3)

@@ -35,7 +35,7 @@ void TFormGroup::TreeView1Change(TObject*, TTreeNode* Node) {
 }
 
 namespace {
-const bool registered = RegisterClass<TFormGroup, TKAPageForm>()
+const bool registeredFormGroups = RegisterClass<TFormGroup, TKAPageForm>()
                             .Field("Edit1", &TFormGroup::Edit1)
                             .Field("TreeView1", &TFormGroup::TreeView1)
                             .Field("KADirectories1", &TFormGroup::KADirectories1)

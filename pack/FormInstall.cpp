@@ -2,7 +2,7 @@
 #include "FormInstall.h"
 
 namespace {
-const bool registered = RegisterClass<TFormInst, TKAPageForm>()
+const bool registeredFormInstall = RegisterClass<TFormInst, TKAPageForm>()
                             .Field("GroupBox1", &TFormInst::GroupBox1)
                             .Field("GroupBox2", &TFormInst::GroupBox2)
                             .Field("GroupBox3", &TFormInst::GroupBox3)

@@ -2,5 +2,5 @@
 #include "FormType.h"
 
 namespace {
-const bool registered = RegisterClass<TFormTyp, TKAPageForm>().Field("RadioGroup1", &TFormTyp::RadioGroup1).Done();
+const bool registeredFormType = RegisterClass<TFormTyp, TKAPageForm>().Field("RadioGroup1", &TFormTyp::RadioGroup1).Done();
 }

@@ -2,7 +2,7 @@
 #include "FormUninst.h"
 
 namespace {
-const bool registered = RegisterClass<TFormUnin, TKAPageForm>()
+const bool registeredFormUninst = RegisterClass<TFormUnin, TKAPageForm>()
                             .Field("GroupBox1", &TFormUnin::GroupBox1)
                             .Field("GroupBox2", &TFormUnin::GroupBox2)
                             .Field("Label1", &TFormUnin::Label1)

@@ -2,7 +2,7 @@
 #include "FormWelcome.h"
 
 namespace {
-const bool registered = RegisterClass<TFormW, TKAPageForm>()
+const bool registeredFormWelcome = RegisterClass<TFormW, TKAPageForm>()
                             .Field("StaticText2", &TFormW::StaticText2)
                             .Field("StaticText3", &TFormW::StaticText3)
                             .Done();

@@ -29,7 +29,7 @@ void TKASpeedButton::CMMouseLeave(TMessage& m) {
 
 namespace {
 
-const char* const kPage = "KA Additional";
+const char* const kAdditionalPage = "KA Additional";
 
 template <class C>
 TClassBuilder<C> RegisterGlyphEffect(TClassBuilder<C> builder) {
@@ -38,13 +38,13 @@ TClassBuilder<C> RegisterGlyphEffect(TClassBuilder<C> builder) {
         .Property("GlyphOnEnter", &C::GlyphOnEnter, &C::SetGlyphOnEnter);
 }
 
-const bool registered =
-    RegisterHover(RegisterClass<TKAStaticText, TStaticText>(kPage))
+const bool registeredKAAdditional =
+    RegisterHover(RegisterClass<TKAStaticText, TStaticText>(kAdditionalPage))
         .Color("ColorOnEnter", &TKAStaticText::ColorOnEnter, &TKAStaticText::SetColorOnEnter, Default(clCaptionText))
         .Property("ColorChange", &TKAStaticText::ColorChange, &TKAStaticText::SetColorChange, Default(true))
         .Done() &&
-    RegisterGlyphEffect(RegisterClass<TKABitBtn, TBitBtn>(kPage)).Done() &&
-    RegisterGlyphEffect(RegisterClass<TKASpeedButton, TSpeedButton>(kPage)).Done() &&
-    RegisterHover(RegisterClass<TKASplitter, TSplitter>(kPage), false).Publish({"ShowHint"}).Done();
+    RegisterGlyphEffect(RegisterClass<TKABitBtn, TBitBtn>(kAdditionalPage)).Done() &&
+    RegisterGlyphEffect(RegisterClass<TKASpeedButton, TSpeedButton>(kAdditionalPage)).Done() &&
+    RegisterHover(RegisterClass<TKASplitter, TSplitter>(kAdditionalPage), false).Publish({"ShowHint"}).Done();
 
 }  // namespace

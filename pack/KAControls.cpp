@@ -715,7 +715,7 @@ namespace {
 
 using C = TKAGradientCaption;
 
-const bool registered =
+const bool registeredKAControls =
     RegisterClass<TKAGradientCaption, TWinControl>("KA Controls")
         .Property("GradientCursor", &C::GradientCursor, &C::SetGradientCursor, Idents("TCursor"))
         .Property("GradientHint", &C::GradientHint, &C::SetGradientHint)

@@ -182,23 +182,23 @@ void TKAScrollText::WMSize(TMessage&) {
 
 namespace {
 
-using C = TKAScrollText;
+using ST = TKAScrollText;
 
-const bool registered =
+const bool registeredKAControlsScrollText =
     RegisterEnum<KAControls::TDirection>({"diBottomToTop", "diLeftToRight", "diRightToLeft", "diTopToBottom"}) &&
     RegisterClass<TKAScrollText, TWinControl>("KA Controls")
-        .Property("TextAlignment", &C::TextAlignment, &C::SetTextAlignment)
-        .Property("Items", &C::Items, &C::SetItems)
-        .Property("Active", &C::Active, &C::SetActive, Default(false))
-        .Property("Delay", &C::Delay, &C::SetDelay, Default(50))
-        .Property("ScrollPixels", &C::ScrollPixels, &C::SetScrollPixels, Default(1))
-        .Property("TextSelectable", &C::TextSelectable, &C::SetTextSelectable, Default(false))
-        .Property("ScrollDirection", &C::ScrollDirection, &C::SetScrollDirection, Default(diBottomToTop))
-        .Color("BackgroundColor", &C::BackgroundColor, &C::SetBackgroundColor)
-        .Property("Font", &C::Font, &C::SetFont)
-        .Method("Pause", &C::Pause)
-        .Method("Unpause", &C::Unpause)
-        .Method("Reset", &C::Reset)
+        .Property("TextAlignment", &ST::TextAlignment, &ST::SetTextAlignment)
+        .Property("Items", &ST::Items, &ST::SetItems)
+        .Property("Active", &ST::Active, &ST::SetActive, Default(false))
+        .Property("Delay", &ST::Delay, &ST::SetDelay, Default(50))
+        .Property("ScrollPixels", &ST::ScrollPixels, &ST::SetScrollPixels, Default(1))
+        .Property("TextSelectable", &ST::TextSelectable, &ST::SetTextSelectable, Default(false))
+        .Property("ScrollDirection", &ST::ScrollDirection, &ST::SetScrollDirection, Default(diBottomToTop))
+        .Color("BackgroundColor", &ST::BackgroundColor, &ST::SetBackgroundColor)
+        .Property("Font", &ST::Font, &ST::SetFont)
+        .Method("Pause", &ST::Pause)
+        .Method("Unpause", &ST::Unpause)
+        .Method("Reset", &ST::Reset)
         .Done();
 
 }  // namespace

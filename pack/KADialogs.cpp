@@ -32,10 +32,10 @@ void TKACalculator::Execute() {
 
 namespace {
 
-const char* const kPage = "KA Dialogs";
+const char* const kDialogsPage = "KA Dialogs";
 
-const bool registered =
-    RegisterClass<TKASelectDirectory, TComponent>(kPage)
+const bool registeredKADialogs =
+    RegisterClass<TKASelectDirectory, TComponent>(kDialogsPage)
         .Property("ClassicDialog", &TKASelectDirectory::ClassicDialog, &TKASelectDirectory::SetClassicDialog, Default(true))
         .Property("StartDir", &TKASelectDirectory::StartDir, &TKASelectDirectory::SetStartDir, Default(String()))
         .Property("Options", &TKASelectDirectory::Options, &TKASelectDirectory::SetOptions, Default(TSelectDirOpts{}))
@@ -44,7 +44,7 @@ const bool registered =
         .Property("Directory", &TKASelectDirectory::Directory,
                   [](TKASelectDirectory&, const String&) { RaiseReadOnlyProperty(); }, Stored(false))
         .Done() &&
-    RegisterClass<TKACalculator, TComponent>(kPage)
+    RegisterClass<TKACalculator, TComponent>(kDialogsPage)
         .Property("Value", &TKACalculator::Value, &TKACalculator::SetValue, Default(Extended(0)))
         .Property("Title", &TKACalculator::Title, &TKACalculator::SetTitle)
         .Done();

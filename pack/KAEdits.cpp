@@ -172,7 +172,7 @@ void TKAFloatEdit::CMExit(TMessage& m) {
 
 namespace {
 
-const char* const kPage = "KA Edits";
+const char* const kEditsPage = "KA Edits";
 
 // What every box publishes: its own properties and those of the container it re-publishes.
 template <class C>
@@ -203,20 +203,20 @@ TClassBuilder<C> RegisterOpenBox(TClassBuilder<C> builder) {
         .Property("OnOpenCanceled", &C::OnOpenCanceled, &C::SetOnOpenCanceled);
 }
 
-const bool registered =
+const bool registeredKAEdits =
     RegisterEnum<KAEdits::TPosition>({"onLeft", "onRight"}) &&
     RegisterClass<TKACustomBox, TWinControl>().Done() &&
     RegisterClass<TKACustomOpenBox, TKACustomBox>().Done() &&
-    RegisterOpenBox(RegisterClass<TKAFilenameBox, TKACustomOpenBox>(kPage))
+    RegisterOpenBox(RegisterClass<TKAFilenameBox, TKACustomOpenBox>(kEditsPage))
         .Property("DialogFilter", &TKAFilenameBox::DialogFilter, &TKAFilenameBox::SetDialogFilter, Default(String()))
         .Property("DefaultExtension", &TKAFilenameBox::DefaultExtension, &TKAFilenameBox::SetDefaultExtension,
                   Default(String()))
         .Done() &&
-    RegisterOpenBox(RegisterClass<TKAImageBox, TKACustomOpenBox>(kPage))
+    RegisterOpenBox(RegisterClass<TKAImageBox, TKACustomOpenBox>(kEditsPage))
         .Property("DialogFilter", &TKAImageBox::DialogFilter, &TKAImageBox::SetDialogFilter,
                   Stored([](TKAImageBox& box) { return box.DialogFilter() != GraphicFilter(); }))
         .Done() &&
-    RegisterBox(RegisterClass<TKADirectoryBox, TKACustomBox>(kPage))
+    RegisterBox(RegisterClass<TKADirectoryBox, TKACustomBox>(kEditsPage))
         .Property("Directory", &TKADirectoryBox::Directory, &TKADirectoryBox::SetDirectory, Default(String()))
         .Property("DialogTitle", &TKADirectoryBox::DialogTitle, &TKADirectoryBox::SetDialogTitle, Default(String()))
         .Property("DialogInitialDir", &TKADirectoryBox::DialogInitialDir, &TKADirectoryBox::SetDialogInitialDir,
@@ -227,15 +227,15 @@ const bool registered =
         .Property("OnOpened", &TKADirectoryBox::OnOpened, &TKADirectoryBox::SetOnOpened)
         .Property("OnOpenCanceled", &TKADirectoryBox::OnOpenCanceled, &TKADirectoryBox::SetOnOpenCanceled)
         .Done() &&
-    RegisterBox(RegisterClass<TKAButtonBox, TKACustomBox>(kPage))
+    RegisterBox(RegisterClass<TKAButtonBox, TKACustomBox>(kEditsPage))
         .Property("Text", &TKAButtonBox::Text, &TKAButtonBox::SetText, Default(String()))
         .Property("OnButtonClick", &TKAButtonBox::OnButtonClick, &TKAButtonBox::SetOnButtonClick)
         .Done() &&
-    RegisterBox(RegisterClass<TKACalculatorBox, TKACustomBox>(kPage))
+    RegisterBox(RegisterClass<TKACalculatorBox, TKACustomBox>(kEditsPage))
         .Property("Value", &TKACalculatorBox::Value, &TKACalculatorBox::SetValue, Default(Extended(0)))
         .Done() &&
     // Not its parent's colour, parent's hint switch or drag mode: the box publishes none of them.
-    RegisterHover(RegisterClass<TKAIpBox, TCustomMaskEdit>(kPage))
+    RegisterHover(RegisterClass<TKAIpBox, TCustomMaskEdit>(kEditsPage))
         .Publish({"Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "Enabled", "Font",
                   "ImeMode", "ImeName", "ParentBiDiMode", "ParentCtl3D", "ParentFont", "ShowHint", "TabStop", "Visible",
                   "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnMouseDown",
@@ -254,7 +254,7 @@ const bool registered =
         .Property("PopupMenu", &TKAIpBox::PopupMenu, &TKAIpBox::SetPopupMenu)
         .Property("OnChange", &TKAIpBox::OnChange, &TKAIpBox::SetOnChange)
         .Done() &&
-    RegisterClass<TKAFloatEdit, TKAEdit>(kPage)
+    RegisterClass<TKAFloatEdit, TKAEdit>(kEditsPage)
         .Property("Value", &TKAFloatEdit::Value, &TKAFloatEdit::SetValue, Default(Extended(0)))
         .Property("Text", &TKAFloatEdit::PublishedText, [](TKAFloatEdit&, const String&) { RaiseReadOnlyProperty(); },
                   Stored(false))

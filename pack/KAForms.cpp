@@ -119,7 +119,7 @@ TClassBuilder<C> RegisterFlash(TClassBuilder<C> builder) {
         .Property("Delay", &C::Delay, &C::SetDelay, Default(200));
 }
 
-const bool registered =
+const bool registeredKAForms =
     RegisterClass<TKAAnimtitle, TComponent>("KA Forms")
         .Property("Title", &TKAAnimtitle::Title, &TKAAnimtitle::SetTitle)
         .Property("Enabled", &TKAAnimtitle::Enabled, &TKAAnimtitle::SetEnabled, Default(false))

@@ -770,7 +770,7 @@ void TKAInstallProgress::ShowProgress(int value, TGauge* gauge, uint32_t start, 
 
 namespace {
 
-const bool registered =
+const bool registeredKAInstall =
     RegisterEnum<TGradStyle>({"grFilled", "grEllipse", "grHorizontal", "grVertical", "grPyramid", "grMount"}) &&
     RegisterClass<TKAGradient, TGraphicControl>("KA Install")
         .Publish({"ShowHint", "Visible", "ParentShowHint", "Enabled"})

@@ -17,18 +17,18 @@ namespace {
 // A frame of the screen: labels that change faster than this are shown at this pace.
 constexpr uint64_t FrameMs = 16;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 // "X:\..." or "X:/...": a path that does not depend on the current drive or folder.
 bool IsAbsoluteWindowsPath(const String& path) {
-    return path.size() >= 3 && std::isalpha((unsigned char)path[0]) && path[1] == ':' && IsSeparator(path[2]);
+    return path.size() >= 3 && std::isalpha((unsigned char)path[0]) && path[1] == ':' && IsPathSeparator(path[2]);
 }
 
 bool HasDotPart(const String& path) {
     size_t i = 0;
     while (i <= path.size()) {
         size_t j = i;
-        while (j < path.size() && !IsSeparator(path[j])) ++j;
+        while (j < path.size() && !IsPathSeparator(path[j])) ++j;
         String part = path.substr(i, j - i);
         if (part == "." || part == "..") return true;
         i = j + 1;
@@ -257,7 +257,7 @@ void TKAUnInstaller::DeleteTree(const String& folder, bool recursive) {
 
 namespace {
 
-const bool registered = RegisterClass<TKAUnInstaller, TComponent>("KA Install")
+const bool registeredKAInstallUninstaller = RegisterClass<TKAUnInstaller, TComponent>("KA Install")
                             .Property("FinishEnabled", &TKAUnInstaller::FinishEnabled, &TKAUnInstaller::SetFinishEnabled, Default(true))
                             .Property("CancelEnabled", &TKAUnInstaller::CancelEnabled, &TKAUnInstaller::SetCancelEnabled, Default(true))
                             .Property("OnCancel", &TKAUnInstaller::OnCancel, &TKAUnInstaller::SetOnCancel)

@@ -585,7 +585,7 @@ using A = TKAAppearingLabel;
 constexpr std::array kLabelEvents = {"OnClick",   "OnDblClick",  "OnDragDrop", "OnDragOver", "OnEndDrag",
                                      "OnMouseMove", "OnMouseDown", "OnMouseUp",  "OnStartDrag"};
 
-const bool registered =
+const bool registeredKALabels =
     RegisterClass<TKAWinampLabel, TCustomLabel>("KA Labels")
         .Publish({"Align", "DragCursor", "DragMode", "ParentColor", "ShowHint", "ParentShowHint", "Visible", "Enabled"})
         .Publish(kLabelEvents)

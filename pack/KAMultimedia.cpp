@@ -225,7 +225,7 @@ void TKACreatedWith::SetImageNumber(TKAIm Value) {
 
 namespace {
 
-const bool registered =
+const bool registeredKAMultimedia =
     RegisterClass<TKAStarfield, TGraphicControl>("KA Multimedia")
         .Publish({"Align"})
         .Property("Active", &TKAStarfield::Active, &TKAStarfield::SetActive, Default(false))

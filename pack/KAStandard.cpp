@@ -249,7 +249,7 @@ int TKACombobox::DeleteExactString(const String& text, bool all) {
 
 namespace {
 
-const char* const kPage = "KA Standard";
+const char* const kStandardPage = "KA Standard";
 
 // The searching methods the list and the combo box publish.
 template <class C>
@@ -260,21 +260,21 @@ TClassBuilder<C> PublishSearching(TClassBuilder<C> builder) {
         .Method("DeleteExactString", &C::DeleteExactString);
 }
 
-const bool registered =
-    RegisterHover(RegisterClass<TKALabel, TLabel>(kPage))
+const bool registeredKAStandard =
+    RegisterHover(RegisterClass<TKALabel, TLabel>(kStandardPage))
         .Color("ColorOnEnter", &TKALabel::ColorOnEnter, &TKALabel::SetColorOnEnter, Default(clCaptionText))
         .Property("ColorChange", &TKALabel::ColorChange, &TKALabel::SetColorChange, Default(true))
         .Done() &&
-    RegisterHover(RegisterClass<TKAButton, TButton>(kPage))
+    RegisterHover(RegisterClass<TKAButton, TButton>(kStandardPage))
         .Property("FontEffect", &TKAButton::FontEffect, &TKAButton::SetFontEffect, Default(true))
         .Done() &&
-    RegisterHover(RegisterClass<TKACheckBox, TCheckBox>(kPage))
+    RegisterHover(RegisterClass<TKACheckBox, TCheckBox>(kStandardPage))
         .Property("FontEffect", &TKACheckBox::FontEffect, &TKACheckBox::SetFontEffect, Default(true))
         .Done() &&
-    RegisterHover(RegisterClass<TKARadioButton, TRadioButton>(kPage))
+    RegisterHover(RegisterClass<TKARadioButton, TRadioButton>(kStandardPage))
         .Property("FontEffect", &TKARadioButton::FontEffect, &TKARadioButton::SetFontEffect, Default(true))
         .Done() &&
-    RegisterHover(RegisterClass<TKAEdit, TEdit>(kPage))
+    RegisterHover(RegisterClass<TKAEdit, TEdit>(kStandardPage))
         .Property("AutoCtl3d", &TKAEdit::AutoCtl3d, &TKAEdit::SetAutoCtl3d, Default(false))
         .Property("Alignment", &TKAEdit::Alignment, &TKAEdit::SetAlignment, Default(taLeftJustify))
         .Property("SelStart", &TKAEdit::SelStart, &TKAEdit::SetSelStart)
@@ -283,7 +283,7 @@ const bool registered =
         .Property("Modified", &TKAEdit::Modified, &TKAEdit::SetModified)
         .Method("IsEmpty", &TKAEdit::IsEmpty)
         .Done() &&
-    PublishSearching(RegisterHover(RegisterClass<TKAListbox, TListBox>(kPage)))
+    PublishSearching(RegisterHover(RegisterClass<TKAListbox, TListBox>(kStandardPage)))
         .Property("AutoCtl3d", &TKAListbox::AutoCtl3d, &TKAListbox::SetAutoCtl3d, Default(false))
         .Property("HScrollbar", &TKAListbox::HScrollbar, &TKAListbox::SetHScrollbar, Default(true))
         .Property("CareIndex", &TKAListbox::CareIndex, &TKAListbox::SetCareIndex)
@@ -297,10 +297,10 @@ const bool registered =
         .Method("ItemFromPoint", &TKAListbox::ItemFromPoint)
         .Method("SetColumnWidth", &TKAListbox::SetColumnWidth)
         .Done() &&
-    RegisterHover(RegisterClass<TKAScrollBar, TScrollBar>(kPage))
+    RegisterHover(RegisterClass<TKAScrollBar, TScrollBar>(kStandardPage))
         .Property("AutoCtl3d", &TKAScrollBar::AutoCtl3d, &TKAScrollBar::SetAutoCtl3d, Default(false))
         .Done() &&
-    PublishSearching(RegisterHover(RegisterClass<TKACombobox, TComboBox>(kPage)))
+    PublishSearching(RegisterHover(RegisterClass<TKACombobox, TComboBox>(kStandardPage)))
         .Property("AutoCtl3d", &TKACombobox::AutoCtl3d, &TKACombobox::SetAutoCtl3d, Default(false))
         .Property("AutoComplete", &TKACombobox::AutoComplete, &TKACombobox::SetAutoComplete, Default(true))
         .Property("SelStart", &TKACombobox::SelStart, &TKACombobox::SetSelStart)

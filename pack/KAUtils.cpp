@@ -181,10 +181,10 @@ void TKATraybar::SetStartButtonVisible(bool visible) {
 namespace {
 
 using D = TKADirectories;
-using S = TKACreateShortcut;
+using CS = TKACreateShortcut;
 using T = TKATraybar;
 
-const bool registered =
+const bool registeredKAUtils =
     RegisterClass<D, TComponent>("KA Utils")
         .Property("CurrentDirectory", &D::CurrentDirectory, &D::SetCurrentDirectory)
         .Property("WindowsDirectory", &D::WindowsDirectory, &D::SetWindowsDirectory)
@@ -206,10 +206,10 @@ const bool registered =
         .Property("Startup", &D::Startup, &D::SetStartup)
         .Property("Templates", &D::Templates, &D::SetTemplates)
         .Done() &&
-    RegisterClass<S, TComponent>("KA Utils")
-        .Method("CreateStartMenuShortcut", &S::CreateStartMenuShortcut)
-        .Method("CreateDesktopShortcut", &S::CreateDesktopShortcut)
-        .Method("CreateShortcut", &S::CreateShortcut)
+    RegisterClass<CS, TComponent>("KA Utils")
+        .Method("CreateStartMenuShortcut", &CS::CreateStartMenuShortcut)
+        .Method("CreateDesktopShortcut", &CS::CreateDesktopShortcut)
+        .Method("CreateShortcut", &CS::CreateShortcut)
         .Done() &&
     RegisterClass<T, TComponent>("KA Utils")
         .Method("HideTraybar", &T::HideTraybar)

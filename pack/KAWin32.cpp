@@ -252,7 +252,7 @@ void TKAListView::LoadFromFile(const String& fileName) {
 
 namespace {
 
-const bool registered = RegisterHover(RegisterClass<TKAListView, TListView>("KA Win32"))
+const bool registeredKAWin32 = RegisterHover(RegisterClass<TKAListView, TListView>("KA Win32"))
                             .Property("SortOnClick", &TKAListView::SortOnClick, &TKAListView::SetSortOnClick, Default(true))
                             .Done();
 

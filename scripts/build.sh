@@ -4,5 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DKA_BUILD_TESTS=ON -DKA_BUILD_BENCH=ON "$@" >/dev/null
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DKA_BUILD_TESTS=ON -DKA_BUILD_BENCH=ON \
+  -DKA_UNITY_BUILD=OFF "$@" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -56,7 +56,7 @@ void TForm1::KAButton1Click(TObject*) {
 void TForm1::KAButton2Click(TObject*) { Application->Terminate(); }
 
 namespace {
-const bool registered = RegisterClass<TForm1, TForm>()
+const bool registeredUnit1 = RegisterClass<TForm1, TForm>()
                             .Field("KAButton1", &TForm1::KAButton1)
                             .Field("KAButton2", &TForm1::KAButton2)
                             .Field("KAScrollText1", &TForm1::KAScrollText1)

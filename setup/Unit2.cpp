@@ -486,7 +486,7 @@ bool TForm2::FinishInstall() {
 }
 
 namespace {
-const bool registered = RegisterClass<TForm2, TForm>()
+const bool registeredUnit2 = RegisterClass<TForm2, TForm>()
                             .Field("KAGradient1", &TForm2::KAGradient1)
                             .Field("KAAppearingLabel1", &TForm2::KAAppearingLabel1)
                             .Field("KAInstaller1", &TForm2::KAInstaller1)

@@ -288,7 +288,7 @@ void TForm1::KAUnInstaller1FinishClick(TObject*) {
 }
 
 namespace {
-const bool registered = RegisterClass<TForm1, TForm>()
+const bool registeredUnit1 = RegisterClass<TForm1, TForm>()
                             .Field("Label1", &TForm1::Label1)
                             .Field("KAButton1", &TForm1::KAButton1)
                             .Field("KAButton2", &TForm1::KAButton2)

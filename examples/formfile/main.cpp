@@ -24,7 +24,7 @@ private:
 };
 
 // What the form file may name: the fields it fills and the handlers it wires.
-const bool registered = RegisterClass<TMainForm, TForm>()
+const bool registeredmain = RegisterClass<TMainForm, TForm>()
                             .Field("CountLabel", &TMainForm::CountLabel)
                             .Field("CountButton", &TMainForm::CountButton)
                             .Field("ResetButton", &TMainForm::ResetButton)

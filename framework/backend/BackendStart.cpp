@@ -2,5 +2,5 @@
 #include "backend/Backends.h"
 
 namespace {
-const bool registered = (RegisterStandardBackends(), true);
+const bool registeredBackendStart = (RegisterStandardBackends(), true);
 }

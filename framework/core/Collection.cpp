@@ -132,5 +132,5 @@ void TCollection::RemoveItem(TCollectionItem* item) {
 }
 
 namespace {
-const bool registered = RegisterClass<TCollection, TPersistent>().Done() && RegisterClass<TCollectionItem, TPersistent>().Done();
+const bool registeredCollection = RegisterClass<TCollection, TPersistent>().Done() && RegisterClass<TCollectionItem, TPersistent>().Done();
 }

@@ -311,7 +311,7 @@ void SetStringsItems(TStrings& strings, const std::vector<String>& items) {
     strings.EndUpdate();
 }
 
-const bool registered = RegisterClass<TPersistent>().Done() &&
+const bool registeredTypInfo = RegisterClass<TPersistent>().Done() &&
                         RegisterClass<TComponent, TPersistent>()
                             .Property("Name", &TComponent::Name, &TComponent::SetName, Stored(false))
                             .Property("Tag", &TComponent::Tag, &TComponent::SetTag, Default(0))

@@ -83,7 +83,7 @@ void TBrush::Assign(TPersistent* source) {
 
 namespace {
 
-const bool registered =
+const bool registeredGraphicsObjects =
     RegisterIntegerIdents("TFontCharset", {{"ANSI_CHARSET", 0},        {"DEFAULT_CHARSET", 1},
                                            {"SYMBOL_CHARSET", 2},      {"MAC_CHARSET", 77},
                                            {"SHIFTJIS_CHARSET", 128},  {"HANGEUL_CHARSET", 129},

@@ -3,7 +3,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool registeredPicture = [] {
     RegisterGraphicFormat({"TBitmap", "bmp", "Bitmaps", [] { return new TBitmap; }});
     RegisterGraphicFormat({"TBitmap", "png", "PNG images", [] { return new TBitmap; }});
     RegisterGraphicFormat({"TIcon", "ico", "Icons", [] { return new TIcon; }});

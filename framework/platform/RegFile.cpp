@@ -138,12 +138,12 @@ bool StartsWithText(const String& s, size_t pos, const char* prefix) {
     return s.size() - pos >= n && SameText(s.substr(pos, n), prefix);
 }
 
-void SkipBlanks(const String& s, size_t& pos) {
+void SkipLineBlanks(const String& s, size_t& pos) {
     while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
 }
 
 bool IsBlankFrom(const String& s, size_t pos) {
-    SkipBlanks(s, pos);
+    SkipLineBlanks(s, pos);
     return pos == s.size();
 }
 
@@ -179,14 +179,14 @@ bool ReadHexNumber(const String& s, size_t& pos, int maxDigits, uint32_t& value)
 
 bool ReadHexBytes(const String& list, String& bytes) {
     size_t pos = 0;
-    SkipBlanks(list, pos);
+    SkipLineBlanks(list, pos);
     if (pos == list.size()) return true;
     for (;;) {
         uint32_t b;
-        SkipBlanks(list, pos);
+        SkipLineBlanks(list, pos);
         if (!ReadHexNumber(list, pos, 2, b)) return false;
         bytes += char(b);
-        SkipBlanks(list, pos);
+        SkipLineBlanks(list, pos);
         if (pos == list.size()) return true;
         if (list[pos++] != ',') return false;
     }
@@ -215,7 +215,7 @@ private:
     void ParseLine() {
         String line = TrimRight(lines_[next_++]);
         size_t pos = 0;
-        SkipBlanks(line, pos);
+        SkipLineBlanks(line, pos);
         if (pos == line.size() || line[pos] == ';') return;
         if (line[pos] == '[') return ParseKey(line.substr(pos));
         if (doc_.Sections.empty()) return Fail("value outside a key");
@@ -248,12 +248,12 @@ private:
             Fail("value name longer than " + IntToStr(int64_t(MaxValueNameLength)) + " characters or holding a NUL");
             return false;
         }
-        SkipBlanks(line, pos);
+        SkipLineBlanks(line, pos);
         if (pos == line.size() || line[pos++] != '=') {
             Fail("'=' missing after the value name");
             return false;
         }
-        SkipBlanks(line, pos);
+        SkipLineBlanks(line, pos);
         value.Remove = pos < line.size() && line[pos] == '-' && IsBlankFrom(line, pos + 1);
         if (!value.Remove && !ParseData(line, pos, value.Value)) {
             Fail("unreadable value data");

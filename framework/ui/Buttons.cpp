@@ -298,7 +298,7 @@ void TSpeedButton::CMEnabledChanged(TMessage& m) {
 
 namespace {
 
-const bool registered =
+const bool registeredButtons =
     RegisterEnum<TButtonLayout>({"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"}) &&
     RegisterClass<TBitmap, TPersistent>()
         .Binary("Data", [](TBitmap& b, TStream& s) { b.ReadData(&s); }, [](TBitmap& b, TStream& s) { b.WriteData(&s); },

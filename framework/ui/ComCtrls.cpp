@@ -632,7 +632,7 @@ void TPageControl::CMFontChanged(TMessage& m) {
 
 namespace {
 
-const bool registered =
+const bool registeredComCtrls =
     RegisterClass<TCustomImageList, TComponent>()
         .Property("Height", &TCustomImageList::Height, &TCustomImageList::SetHeight, Default(16))
         .Property("Width", &TCustomImageList::Width, &TCustomImageList::SetWidth, Default(16))

@@ -1095,7 +1095,7 @@ void TCustomControl::WMPaint(TMessage& m) {
 
 namespace {
 
-const bool registered =
+const bool registeredControls =
     RegisterEnum<TAlign>({"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}) &&
     RegisterEnum<TBorderStyle>({"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}) &&
     RegisterEnum<TAlignment>({"taLeftJustify", "taRightJustify", "taCenter"}) &&

@@ -574,7 +574,7 @@ namespace {
 
 using namespace publishing;
 
-const bool registered =
+const bool registeredExtCtrls =
     RegisterClass<TTimer, TComponent>()
         .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, Default(true))
         .Property("Interval", &TTimer::Interval, &TTimer::SetInterval, Default(1000u))

@@ -762,7 +762,7 @@ void TBrowseFolderForm::Expanding(TTreeNode* node) {
 
 namespace {
 
-const bool registered =
+const bool registeredFileDialogs =
     RegisterEnum<TOpenOption>({"ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp",
                                "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist",
                                "ofFileMustExist", "ofCreatePrompt", "ofShareAware", "ofNoReadOnlyReturn",

@@ -1142,7 +1142,7 @@ void TMouse::SetCursorPos(TPoint p) { SetCursorPosition(p); }
 
 namespace {
 
-const bool registered =
+const bool registeredForms =
     RegisterEnum<TPosition>({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                              "poDesktopCenter"}) &&
     RegisterEnum<TFormStyle>({"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}) &&

@@ -150,7 +150,7 @@ void TGauge::PaintText(TCanvas* c, const TRect& r) {
 
 namespace {
 
-const bool registered =
+const bool registeredGauges =
     RegisterEnum<TGaugeKind>({"gkText", "gkHorizontalBar", "gkVerticalBar", "gkPie", "gkNeedle"}) &&
     RegisterClass<TGauge, TGraphicControl>("Samples")
         .Publish(publishing::MouseEvents)

@@ -367,7 +367,7 @@ void TCustomMaskEdit::CMExit(TMessage& m) {
 // ---- published properties --------------------------------------------------------------------
 
 namespace {
-const bool registered = RegisterClass<TCustomMaskEdit, TCustomEdit>().Done() &&
+const bool registeredMask = RegisterClass<TCustomMaskEdit, TCustomEdit>().Done() &&
                         publishing::PublishField(PublishEditProperties(RegisterClass<TMaskEdit, TCustomMaskEdit>("Additional")))
                             .Property("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask, Default(String()))
                             .Property("Text", &TMaskEdit::Text, &TMaskEdit::SetText, Default(String()))

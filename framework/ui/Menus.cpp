@@ -384,7 +384,7 @@ void TMenuWindow::Dispatch(TMessage& m) {
 
 namespace {
 
-const bool registered =
+const bool registeredMenus =
     RegisterEnum<TPopupAlignment>({"paLeft", "paRight", "paCenter"}) &&
     RegisterClass<TMenuItem, TComponent>()
         .Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption, Default(String()))

@@ -926,7 +926,7 @@ TClassBuilder<C> FieldDefaults(TClassBuilder<C> builder) {
         .Declare("TabStop", &C::TabStop, &C::SetTabStop, Default(true));
 }
 
-const bool registered =
+const bool registeredStdCtrls =
     RegisterEnum<TTextLayout>({"tlTop", "tlCenter", "tlBottom"}) &&
     RegisterEnum<TEllipsisPosition>({"epNone", "epPathEllipsis", "epEndEllipsis"}) &&
     RegisterEnum<TEditCharCase>({"ecNormal", "ecUpperCase", "ecLowerCase"}) &&

@@ -405,7 +405,7 @@ void TZipMaster::Extract() {
 
 namespace {
 
-const bool registered = [] {
+const bool registeredZipMaster = [] {
     RegisterEnum<TExtrOpt>({"ExtrDirNames", "ExtrOverWrite"});
     RegisterEnum<TAddOpt>({"AddDirNames", "AddRecurseDirs", "AddMove"});
     RegisterEnum<TProgressType>({"NewFile", "ProgressUpdate", "EndOfBatch"});

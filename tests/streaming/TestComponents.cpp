@@ -98,7 +98,7 @@ void TTestComponent::Loaded() {
 
 namespace {
 
-const bool registered =
+const bool registeredTestComponents =
     RegisterEnum<TTestShape>({"tsCircle", "tsSquare", "tsTriangle"}) &&
     RegisterIntegerIdents(ColorIdents, {{"clTestRed", clTestRed}, {"clTestFace", clTestFace}}) &&
     RegisterClass<TTestFont, TPersistent>()

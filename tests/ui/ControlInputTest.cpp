@@ -56,7 +56,7 @@ namespace {
 const bool panelRegistered =
     RegisterClass<TWheelPanel, TPanel>().Publish({"ImeMode", "ImeName", "OnMouseWheel", "OnMouseWheelDown", "OnMouseWheelUp"}).Done();
 
-const bool registered = RegisterClass<TDragForm, TForm>()
+const bool registeredControlInputTest = RegisterClass<TDragForm, TForm>()
                             .Field("Source", &TDragForm::Source)
                             .Field("Target", &TDragForm::Target)
                             .Field("Refuser", &TDragForm::Refuser)

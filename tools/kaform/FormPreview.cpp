@@ -27,7 +27,7 @@ protected:
     }
 };
 
-const bool registered = RegisterClass<TUnknownComponentBox, TCustomControl>().Done();
+const bool registeredFormPreview = RegisterClass<TUnknownComponentBox, TCustomControl>().Done();
 
 // What an unknown object keeps: its place, which every control has.
 bool KeptOfUnknown(const TFormProperty& p) {
