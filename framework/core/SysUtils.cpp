@@ -154,11 +154,12 @@ String Format(const String& format, std::initializer_list<TVarRec> args) {
 String IntToStr(int64_t value) { return std::to_string(value); }
 
 String IntToHex(int64_t value, int digits) {
-    char buf[32];
     uint64_t v = uint64_t(value);
     if (value < 0 && value >= INT32_MIN) v &= 0xFFFFFFFFull;
-    std::snprintf(buf, sizeof buf, "%0*llX", std::max(digits, 1), (unsigned long long)v);
-    return buf;
+    char buf[17];
+    int length = std::snprintf(buf, sizeof buf, "%llX", (unsigned long long)v);
+    // Padded by hand: any number of digits, where a fixed buffer would cut a wide request short.
+    return String(size_t(std::max(digits - length, 0)), '0') + buf;
 }
 
 bool TryStrToInt(const String& s, int32_t& value) {

@@ -86,6 +86,14 @@ TEST(FloatConversion, StrToFloatRejectsWithTheConversionText) {
     }
 }
 
+TEST(IntegerConversion, IntToHexPadsToAnyWidth) {
+    EXPECT_EQ(IntToHex(255, 0), "FF");
+    EXPECT_EQ(IntToHex(255, 4), "00FF");
+    EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFF");
+    EXPECT_EQ(IntToHex(INT64_MIN, 1), "8000000000000000");
+    EXPECT_EQ(IntToHex(10, 40), String(39, '0') + "A");
+}
+
 TEST(IntegerConversion, StrToIntFormsAndErrors) {
     EXPECT_EQ(StrToInt("42"), 42);
     EXPECT_EQ(StrToInt(" -7"), -7);
@@ -124,7 +132,7 @@ TEST(Strings, AnsiCompareTextIgnoresCaseAndPlacesAccentsByTheirLetter) {
     EXPECT_LT(AnsiCompareText("\xE9t\xE9", "f"), 0);  // été sorts among the e's
     EXPECT_GT(AnsiCompareText("\xE9", "e"), 0);
     EXPECT_LT(AnsiCompareText("a", "ab"), 0);
-    EXPECT_GT(AnsiCompareText("\xE9a", "\xC9"), 0) << "accents tie; the longer text follows";
+    EXPECT_GT(AnsiCompareText("\xE9" "a", "\xC9"), 0) << "accents tie; the longer text follows";
     EXPECT_EQ(AnsiCompareText("", ""), 0);
 }
 
