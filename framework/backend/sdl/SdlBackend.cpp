@@ -157,6 +157,9 @@ class TSdlBackend : public TBackend {
 public:
     TSdlBackend() {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // A click on an inactive window activates it and reaches the control beneath, as on the
+        // desktop the programs were made for; SDL would drop a press that comes with the focus.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // Only a window system shows windows; SDL would otherwise fall back to a console driver and
         // run on unseen. SDL_VIDEODRIVER in the environment still chooses any driver.
         if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
