@@ -139,9 +139,11 @@ XServer* DesktopTest::server_ = nullptr;
 const Point kTabs[] = {{38, 10}, {115, 10}, {188, 10}, {254, 10}, {316, 10}, {387, 10}, {450, 10}};
 const Point kComboButton{475, 246}, kComboBottomLeft{196, 257};
 const Point kFileButton{162, 51}, kCalculatorButton{162, 243};
+const Point kStartMenuButton{60, 44}, kStartMenuBottomLeft{12, 57};
 
 TEST_F(DesktopTest, ShowcaseWindowsStayPutOpenAboveTheirOwnerAndSurviveBeingClosedFromOutside) {
     String prefix = ::testing::TempDir() + "desktop-showcase-prefix";
+    ASSERT_EQ(RunProgram({KAPREFIX, "--prefix", prefix, "init"}, {"HOME=" + ::testing::TempDir()}), 0);
     Program showcase(*desktop_, server_->Display(), {SHOWCASE, "--prefix", prefix});
     unsigned long main = showcase.AwaitTyped("_NET_WM_WINDOW_TYPE_DIALOG");
     ASSERT_NE(main, 0u) << "the showcase showed no window";
@@ -165,6 +167,22 @@ TEST_F(DesktopTest, ShowcaseWindowsStayPutOpenAboveTheirOwnerAndSurviveBeingClos
     EXPECT_EQ(Origin(list), Plus(origin, kComboBottomLeft));
     Xdotool({"key", "Escape"});
     EXPECT_TRUE(showcase.AwaitGone(list));
+
+    // The start menu: a popup under its button, above the showcase, which keeps the keyboard and
+    // passes the keys on. The first letter opens the Programs folder, each Escape closes a level.
+    Click(main, kTabs[2]);
+    unsigned long menu = ClickFor(showcase, main, kStartMenuButton, Typed("_NET_WM_WINDOW_TYPE_POPUP_MENU"));
+    ASSERT_NE(menu, 0u) << "no start menu";
+    EXPECT_TRUE(Above(menu, main));
+    EXPECT_EQ(Origin(menu), Plus(origin, kStartMenuBottomLeft));
+    Xdotool({"key", "p"});
+    unsigned long programs = showcase.Await([&](unsigned long w) { return w != menu && Typed("_NET_WM_WINDOW_TYPE_POPUP_MENU")(w); });
+    ASSERT_NE(programs, 0u) << "the key did not reach the menu";
+    EXPECT_TRUE(Above(programs, main));
+    Xdotool({"key", "Escape"});
+    EXPECT_TRUE(showcase.AwaitGone(programs));
+    Xdotool({"key", "Escape"});
+    EXPECT_TRUE(showcase.AwaitGone(menu));
 
     // The page control's hint, below the pointer, above the form.
     MoveTo(main, {500, 12});

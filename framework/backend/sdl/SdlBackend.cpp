@@ -10,6 +10,7 @@
 #include <thread>
 #include "backend/Backends.h"
 #include "ui/Forms.h"
+#include "ui/Menus.h"
 #include "ui/WindowManager.h"
 #include "X11Native.h"
 
@@ -112,6 +113,12 @@ bool IsFixedSize(TWinControl* w) {
     return b == bsSingle || b == bsDialog || b == bsToolWindow;
 }
 
+// Menus, drop-down lists and hints are popups: windows the window manager leaves alone, above
+// everything and where the program put them. None ever takes the keyboard from the window manager;
+// keys keep reaching the window beneath, and the application hands them to its active form, which
+// an open menu is.
+bool IsPopup(TWinControl* w) { return !dynamic_cast<TCustomForm*>(w) || dynamic_cast<TMenuWindow*>(w); }
+
 // The buttons the window manager offers, as the border style and icons say: a fixed border cannot
 // be maximised, a dialog or tool window not minimised, and without a system menu there are none.
 x11::Decorations DecorationsOf(TCustomForm* form, bool framed) {
@@ -150,6 +157,9 @@ class TSdlBackend : public TBackend {
 public:
     TSdlBackend() {
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // A click on an inactive window activates it and reaches the control beneath, as on the
+        // desktop the programs were made for; SDL would drop a press that comes with the focus.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // Only a window system shows windows; SDL would otherwise fall back to a console driver and
         // run on unseen. SDL_VIDEODRIVER in the environment still chooses any driver.
         if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
@@ -184,7 +194,7 @@ public:
         UpdateWindow(w);
         SDL_ShowWindow(win);
         KeepPlace(w);
-        if (dynamic_cast<TCustomForm*>(w)) SDL_RaiseWindow(win);
+        if (!IsPopup(w)) SDL_RaiseWindow(win);
         RaisePopups();
     }
 
@@ -198,13 +208,13 @@ public:
         bool framed = DrawsFrame(w);
         SDL_SetWindowBordered(win, framed ? SDL_TRUE : SDL_FALSE);
         // A modal form stays above stay-on-top windows while it runs.
-        bool onTop = !form || form->FormStyle() == fsStayOnTop || form->Modal();
+        bool onTop = IsPopup(w) || form->FormStyle() == fsStayOnTop || form->Modal();
         SDL_SetWindowAlwaysOnTop(win, onTop ? SDL_TRUE : SDL_FALSE);
         bool fullScreen = form && !framed && form->WindowState() == wsMaximized;
         SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         bool fixed = framed && IsFixedSize(w);
         SDL_SetWindowResizable(win, framed && !fixed ? SDL_TRUE : SDL_FALSE);
-        if (form) TellWindowManager(real, form, framed);
+        if (!IsPopup(w)) TellWindowManager(real, form, framed);
         if (!fullScreen) PlaceWindow(real, w, fixed);
     }
     void TitleChanged(TWinControl* w) override {
@@ -218,6 +228,7 @@ public:
         if (!win) return;
         SDL_HideWindow(win);
         FocusTopWindow();
+        RaisePopups();
     }
 
     void ForgetWindow(TControl* control) override {
@@ -372,10 +383,9 @@ private:
     SDL_Window* CreateRealWindow(TWinControl* w) {
         bool framed = DrawsFrame(w);
         Uint32 flags = SDL_WINDOW_HIDDEN | (!framed ? SDL_WINDOW_BORDERLESS : IsFixedSize(w) ? 0 : SDL_WINDOW_RESIZABLE);
-        // Hints are tooltips, menus and drop-down lists popup menus: the window manager leaves both
-        // where the program puts them, above everything.
+        // Hints are tooltips, menus and drop-down lists popup menus.
         if (dynamic_cast<THintWindow*>(w)) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
-        else if (!framed && !dynamic_cast<TCustomForm*>(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+        else if (IsPopup(w)) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
         if (BorderOf(w) == bsToolWindow || BorderOf(w) == bsSizeToolWin) flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
         TRect area = ClientArea(w);
         // The window type is read once, when the window is made; window managers give a dialog
@@ -396,7 +406,7 @@ private:
     SDL_Window* OwnerOf(TCustomForm* form) const {
         if (form == Application->MainForm()) return nullptr;
         const auto& shown = WindowManager().ShownWindows();
-        auto isForm = [&](TWinControl* w) { return w != form && dynamic_cast<TCustomForm*>(w) && WindowOf(w); };
+        auto isForm = [&](TWinControl* w) { return w != form && !IsPopup(w) && WindowOf(w); };
         if (form->Modal()) {
             for (auto it = shown.rbegin(); it != shown.rend(); ++it)
                 if (isForm(*it)) return WindowOf(*it);
@@ -470,7 +480,7 @@ private:
     // Popups are not the window manager's: when it restacks its own windows they are put back on top.
     void RaisePopups() {
         for (TWinControl* w : WindowManager().ShownWindows())
-            if (!dynamic_cast<TCustomForm*>(w))
+            if (IsPopup(w))
                 if (SDL_Window* win = WindowOf(w)) x11::Raise(win);
     }
 
@@ -503,7 +513,8 @@ private:
         const auto& shown = WindowManager().ShownWindows();
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
             SDL_Window* win = WindowOf(*it);
-            if (win && dynamic_cast<TCustomForm*>(*it)) {
+            // A popup given the focus directly would leave none behind when it goes.
+            if (win && !IsPopup(*it)) {
                 SDL_RaiseWindow(win);
                 SDL_SetWindowInputFocus(win);
                 return;
