@@ -119,7 +119,14 @@ void TWindowManager::Invalidate(TControl* control) {
 }
 
 void TWindowManager::InvalidateRect(TControl* root, const TRect& area) {
-    windows_[root].dirty.Add(IntersectRect(area, Rect(0, 0, root->Width(), root->Height())));
+    // A root never shown nor painted has no state yet, and its state starts all damaged: controls
+    // being built before they have a parent (thousands, loading a form) keep no entry each.
+    auto it = windows_.find(root);
+    if (it == windows_.end()) {
+        if (!IsShown(root)) return;
+        it = windows_.emplace(root, Window{}).first;
+    }
+    it->second.dirty.Add(IntersectRect(area, Rect(0, 0, root->Width(), root->Height())));
 }
 
 void TWindowManager::InvalidateFrame(TWinControl* window, const TRect& area) {
