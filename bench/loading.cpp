@@ -2,6 +2,8 @@
 // wrapping long text and writing a screenshot. Each row runs at two sizes (or beside a plain
 // reference) in the same run, so growth shows as a ratio: linear work keeps the time per item.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 #include "core/Classes.h"
@@ -41,6 +43,30 @@ void BM_LoadForm(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadForm)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+double LoadAndFree(const String& text) {
+    auto start = std::chrono::steady_clock::now();
+    auto* form = new TForm(nullptr);
+    ReadComponentFromText(form, text);
+    delete form;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The two sizes in turn, so that both meet the same load on a busy machine: vs_1000 is the median of
+// each turn's ratio, 3 for linear work. The time shown is the larger form's.
+void BM_LoadFormGrowth(benchmark::State& state) {
+    gui::Reset();
+    String small = FormText(1000), large = FormText(3000);
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double reference = LoadAndFree(small), t = LoadAndFree(large);
+        state.SetIterationTime(t);
+        ratios.push_back(t / reference);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["vs_1000"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_LoadFormGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // Texts in an order that lands each one in the middle of the sorted list.
 std::vector<String> Shuffled(int n) {

@@ -1,8 +1,11 @@
 // Removing an installed tree of 2,000 files with the uninstaller's page shown (its events raised and
 // its labels following the walk on the real clock), beside `rm -rf` of the same tree in the same run.
-// The counter vs_rm gives the uninstaller's time as a multiple of rm's; frames counts label updates.
+// The counter vs_rm gives the uninstaller's time as a multiple of rm's, the median over the repetitions of
+// each one's ratio (the machine may be busy for one of them), and rm_ms rm's median time; frames counts
+// label updates.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +38,11 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void BM_RemoveInstalledTree(benchmark::State& state) {
     fs::remove_all(Work);
     SetPrefixDir((Work / "prefix").string());
@@ -57,21 +65,23 @@ void BM_RemoveInstalledTree(benchmark::State& state) {
     un->Execute();
     gui::Settle();
     fs::path tree = HostPath(Folder);
-    double ours = 0, rm = 0;
+    std::vector<double> ratios, rms;
     for (auto _ : state) {
         MakeTree(tree);
         double t = Seconds([&] { un->DeleteDirectory(Folder, true); });
         if (fs::exists(tree)) state.SkipWithError("the tree was not removed");
         state.SetIterationTime(t);
-        ours += t;
         MakeTree(tree);
-        rm += Seconds([&] {
+        double rm = Seconds([&] {
             TProcessId process = StartProgram({"/bin/rm", {"/bin/rm", "-rf", tree.string()}, "", 1});
             int status = -1;
             WaitForProgram(process, -1, status);
         });
+        ratios.push_back(t / rm);
+        rms.push_back(rm);
     }
-    state.counters["vs_rm"] = ours / rm;
+    state.counters["vs_rm"] = Median(ratios);
+    state.counters["rm_ms"] = Median(rms) * 1000;
     state.counters["events"] = double(events) / double(state.iterations());
     state.counters["frames"] = double(frames) / double(state.iterations());
     host.reset();

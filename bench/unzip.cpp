@@ -1,9 +1,12 @@
 // Extracting one archive of 2,500 members and about 160 MB with TZipMaster (progress events on), beside
 // `unzip -o -q` and `bsdtar -xf` on the same archive in the same run. The counters vs_unzip and vs_bsdtar
-// give TZipMaster's time as a fraction of theirs.
+// give TZipMaster's time as a fraction of theirs, the median over the repetitions of each one's ratio. Each
+// extraction starts with the previous one's output removed and flushed, so none of them pays for writing
+// back what another wrote.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zip.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -54,6 +57,18 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// A fresh, empty target with nothing left to write back.
+void Clear(const fs::path& target) {
+    fs::remove_all(target);
+    fs::create_directories(target);
+    sync();
+}
+
 void RunTool(std::vector<String> args) {
     TProcessId process = StartProgram({args[0], args, "", 1});
     int status = -1;
@@ -71,29 +86,27 @@ void BM_ExtractArchive(benchmark::State& state) {
     zip.SetOnProgress([&](TObject*, TProgressType type, String, int64_t) { blocks += type == ProgressUpdate; });
     zip.LoadUnzipLibrary();
     fs::path target = Work / "out";
-    double ours = 0, unzip = 0, bsdtar = 0;
+    std::vector<double> vsUnzip, vsBsdtar;
     for (auto _ : state) {
-        fs::remove_all(target);
+        Clear(target);
         double t = Seconds([&] {
             zip.SetZipFilename(Archive.string());
             zip.SetExtrBaseDir(target.string());
             zip.Extract();
         });
         state.SetIterationTime(t);
-        ours += t;
-        fs::remove_all(target);
-        unzip += Seconds([&] { RunTool({"/usr/bin/unzip", "-o", "-q", Archive.string(), "-d", target.string()}); });
-        fs::remove_all(target);
-        fs::create_directories(target);
-        bsdtar += Seconds([&] { RunTool({"/usr/bin/bsdtar", "-xf", Archive.string(), "-C", target.string()}); });
+        Clear(target);
+        vsUnzip.push_back(t / Seconds([&] { RunTool({"/usr/bin/unzip", "-o", "-q", Archive.string(), "-d", target.string()}); }));
+        Clear(target);
+        vsBsdtar.push_back(t / Seconds([&] { RunTool({"/usr/bin/bsdtar", "-xf", Archive.string(), "-C", target.string()}); }));
     }
     fs::remove_all(target);
-    state.counters["vs_unzip"] = ours / unzip;
-    state.counters["vs_bsdtar"] = ours / bsdtar;
+    state.counters["vs_unzip"] = Median(vsUnzip);
+    state.counters["vs_bsdtar"] = Median(vsBsdtar);
     state.counters["blocks"] = double(blocks) / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * int64_t(fs::file_size(Archive)));
 }
-BENCHMARK(BM_ExtractArchive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExtractArchive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

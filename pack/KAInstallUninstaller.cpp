@@ -1,5 +1,7 @@
 // The installer unit's uninstaller: its page and the deletions it offers the host.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <filesystem>
 #include "FormUninst.h"
@@ -180,12 +182,25 @@ void TKAUnInstaller::ShowProgress(bool force) {
     FForm->currfile->SetCaption(FFileLabel);
 }
 
-bool TKAUnInstaller::DeleteOne(const String& path, const String& folderLabel, bool labelsFirst) {
+// A folder of the walk, held open, and the place it had when it was found inside the prefix's drives.
+struct TKAUnInstaller::TWalkFolder {
+    int Fd;
+    String Place;
+    ~TWalkFolder() {
+        if (Fd >= 0) close(Fd);
+    }
+    // Not moved out meanwhile: what it holds still lies where it was checked.
+    bool Unmoved() const { return FolderPlace(Fd) == Place; }
+};
+
+bool TKAUnInstaller::DeleteOne(const String& path, const String& folderLabel, bool labelsFirst, const TWalkFolder* folder,
+                               const String& name) {
     std::shared_ptr<bool> alive = FAlive;
     if (FOnDeleteFile) FOnDeleteFile(this, path);
     if (!*alive) return false;
     // Only what lies in the prefix's drives is ever deleted; a Z: name or a link's way out is refused.
-    if (!InsidePrefixDrives(path, false)) {
+    // An entry of a folder of the walk lies where the folder does, checked once when it was opened.
+    if (folder ? !folder->Unmoved() : !InsidePrefixDrives(path, false)) {
         if (FOnDeleteFailed) FOnDeleteFailed(this, path);
         return *alive;
     }
@@ -196,7 +211,8 @@ bool TKAUnInstaller::DeleteOne(const String& path, const String& folderLabel, bo
             FFileLabel = path;
             ShowProgress(false);
         }
-        DeleteFile(path);
+        if (folder) DeleteFileAt(folder->Fd, name);
+        else DeleteFile(path);
         if (!labelsFirst) {
             FPathLabel = folderLabel;
             FFileLabel = path;
@@ -229,28 +245,36 @@ void TKAUnInstaller::DeleteDirectory(const String& folder, bool Recursive) {
         if (Pump() && DeleteOne(link, ExtractFilePath(link), true)) ShowProgress(true);
         return;
     }
-    DeleteTree(folder, Recursive);
+    String dir = folder.back() == '\\' ? folder : folder + "\\";
+    DeleteTree(AT_FDCWD, HostPath(ExcludeTrailingBackslash(folder)), dir, Recursive);
     if (*alive) ShowProgress(true);
 }
 
-void TKAUnInstaller::DeleteTree(const String& folder, bool recursive) {
+// Each folder is held open while it is emptied, its place checked once: its entries are deleted by
+// their names in it, so no link swapped in on the way can send a deletion outside the prefix.
+void TKAUnInstaller::DeleteTree(int parent, const String& name, const String& dir, bool recursive) {
     if (!Pump()) return;
-    String dir = folder.empty() || folder.back() == '\\' ? folder : folder + "\\";
     std::shared_ptr<bool> alive = FAlive;
-    TSearchRec rec;
-    for (int found = FindFirst(dir + "*.*", faAnyFile, rec); found == 0; found = FindNext(rec)) {
-        if (rec.Name == "." || rec.Name == "..") continue;
-        String path = dir + rec.Name;
-        // The search record says what the entry is: a link is never a folder, so the walk stays put.
-        if (recursive && (rec.Attr & faDirectory)) {
-            DeleteTree(path, true);
+    TWalkFolder folder{OpenFolderAt(parent, name), {}};
+    if (folder.Fd < 0) return;
+    folder.Place = FolderPlace(folder.Fd);
+    if (folder.Place.empty() || !InsidePrefixDrives(folder.Place)) {
+        if (FOnDeleteFailed) FOnDeleteFailed(this, dir);
+        return;
+    }
+    for (const String& entry : FolderNames(folder.Fd)) {
+        int attr = FileGetAttrAt(folder.Fd, entry);
+        if (attr < 0) continue;  // gone since the folder was read
+        String path = dir + entry;
+        // A link is never a folder, so the walk stays put.
+        if (recursive && (attr & faDirectory)) {
+            DeleteTree(folder.Fd, entry, path + "\\", true);
             if (!*alive) return;
             continue;
         }
-        if (!Pump() || !DeleteOne(path, dir, true)) return;
+        if (!Pump() || !DeleteOne(path, dir, true, &folder, entry)) return;
     }
-    FindClose(rec);
-    RemoveDir(dir);
+    RemoveDirAt(parent, name);
 }
 
 // ---- published properties --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -58,6 +59,12 @@ bool GlobMatch(const char* name, const char* mask) {
     return !*name;
 }
 
+// Names without regard to case, then as they are, so that the order never depends on the folder.
+bool FindOrder(const String& a, const String& b) {
+    int c = CompareText(a, b);
+    return c ? c < 0 : a < b;
+}
+
 String HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     const passwd* pw = getpwuid(getuid());
@@ -74,12 +81,7 @@ struct TFindState {
 
 // ---- attributes and existence ------------------------------------------------------------------
 
-int FileGetAttr(const String& fileName) {
-    String host = HostPath(fileName);
-    struct stat st {};
-    if (lstat(host.c_str(), &st) != 0) return -1;
-    return AttrOf(fs::path(host).filename().string(), st);
-}
+int FileGetAttr(const String& fileName) { return FileGetAttrAt(AT_FDCWD, HostPath(fileName)); }
 
 int FileSetAttr(const String& fileName, int attr) {
     String host = HostPath(fileName);
@@ -139,10 +141,7 @@ int FindFirst(const String& path, int attr, TSearchRec& rec) {
         if (name != "." && name != ".." && MatchesMask(name, mask)) state->Names.push_back(name);
     }
     closedir(handle);
-    std::sort(state->Names.begin(), state->Names.end(), [](const String& a, const String& b) {
-        int c = CompareText(a, b);
-        return c ? c < 0 : a < b;
-    });
+    std::sort(state->Names.begin(), state->Names.end(), FindOrder);
     if (!IsDriveRoot(state->HostDir))
         for (const char* dot : {"..", "."})
             if (MatchesMask(dot, mask)) state->Names.insert(state->Names.begin(), dot);
@@ -175,17 +174,61 @@ int FindNext(TSearchRec& rec) {
 
 void FindClose(TSearchRec& rec) { rec.FindHandle.reset(); }
 
+// ---- folders held open -------------------------------------------------------------------------
+
+int OpenFolderAt(int parent, const String& name) {
+    return openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::vector<String> FolderNames(int folder) {
+    std::vector<String> names;
+    int own = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* handle = own >= 0 ? fdopendir(own) : nullptr;
+    if (!handle) {
+        if (own >= 0) close(own);
+        return names;
+    }
+    while (dirent* entry = readdir(handle)) {
+        String name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(handle);
+    std::sort(names.begin(), names.end(), FindOrder);
+    return names;
+}
+
+int FileGetAttrAt(int folder, const String& name) {
+    struct stat st {};
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    return AttrOf(name.substr(name.rfind('/') + 1), st);
+}
+
+BOOL DeleteFileAt(int folder, const String& name) {
+    struct stat st {};
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return FailWithErrno();
+    if (S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
+    // Windows refuses to delete a read-only file; the host would not care.
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) return FailWith(ERROR_ACCESS_DENIED);
+    return unlinkat(folder, name.c_str(), 0) == 0 ? Succeed() : FailWithErrno();
+}
+
+BOOL RemoveDirAt(int folder, const String& name) {
+    return unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 ? Succeed() : FailWithErrno();
+}
+
+String FolderPlace(int folder) {
+    // Asked once a file by a walk: one call, no parsing.
+    char place[PATH_MAX];
+    ssize_t n = readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), place, sizeof place);
+    return n > 0 && size_t(n) < sizeof place && place[0] == '/' ? String(place, size_t(n)) : String();
+}
+
 // ---- the Win32 calls ---------------------------------------------------------------------------
 
 BOOL DeleteFileA(LPCSTR fileName) {
     String host = HostPath(fileName ? fileName : "");
-    struct stat st {};
     if (host.empty()) return FailWith(ERROR_FILE_NOT_FOUND);
-    if (lstat(host.c_str(), &st) != 0) return FailWithErrno();
-    if (S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
-    // Windows refuses to delete a read-only file; the host would not care.
-    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) return FailWith(ERROR_ACCESS_DENIED);
-    return unlink(host.c_str()) == 0 ? Succeed() : FailWithErrno();
+    return DeleteFileAt(AT_FDCWD, host);
 }
 
 BOOL CreateDirectoryA(LPCSTR pathName, void*) {

@@ -1,6 +1,7 @@
 // Files and folders in the Windows namespace: existence, deletion, folders, search, attributes, copies.
 #pragma once
 #include <memory>
+#include <vector>
 #include "platform/Prefix.h"
 #include "platform/WinBase.h"
 
@@ -52,6 +53,23 @@ int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);
 // Whether name matches a search pattern as FindFirst matches them.
 bool MatchesMask(const String& name, const String& mask);
+
+// ---- folders held open -------------------------------------------------------------------------
+// A walk that holds each folder open names what it changes relative to that folder: a link put in
+// place of a folder on the way meanwhile cannot send it elsewhere. Names here are host names.
+
+// The folder name (a host path, or a name inside parent) opened for reading, never through a link in
+// its place; parent is an open folder or AT_FDCWD. -1 when it cannot be opened.
+int OpenFolderAt(int parent, const String& name);
+// The names in an open folder, "." and ".." left out, in FindFirst's order.
+std::vector<String> FolderNames(int folder);
+// FileGetAttr and DeleteFileA for the entry name of an open folder.
+int FileGetAttrAt(int folder, const String& name);
+BOOL DeleteFileAt(int folder, const String& name);
+// An empty folder inside an open folder.
+BOOL RemoveDirAt(int folder, const String& name);
+// The host path where an open folder is now, links on the way resolved; "" when unknown.
+String FolderPlace(int folder);
 
 // ---- the Win32 calls ---------------------------------------------------------------------------
 

@@ -119,7 +119,14 @@ void TWindowManager::Invalidate(TControl* control) {
 }
 
 void TWindowManager::InvalidateRect(TControl* root, const TRect& area) {
-    windows_[root].dirty.Add(IntersectRect(area, Rect(0, 0, root->Width(), root->Height())));
+    // A root never shown nor painted has no state yet, and its state starts all damaged: controls
+    // being built before they have a parent (thousands, loading a form) keep no entry each.
+    auto it = windows_.find(root);
+    if (it == windows_.end()) {
+        if (!IsShown(root)) return;
+        it = windows_.emplace(root, Window{}).first;
+    }
+    it->second.dirty.Add(IntersectRect(area, Rect(0, 0, root->Width(), root->Height())));
 }
 
 void TWindowManager::InvalidateFrame(TWinControl* window, const TRect& area) {
@@ -144,11 +151,18 @@ void TWindowManager::AttachCanvas(TCanvas* canvas, TControl* control) {
         origin = Point(origin.X + inset.X, origin.Y + inset.Y);
         visible = IntersectRect(visible, OffsetRect(w->ClientRect(), origin.X, origin.Y));
     }
-    Window& state = StateOf(root);
-    canvas->SetSurface(state.surface.get());
     // A control that is not on the screen (on a hidden page, in a hidden window) draws nothing, even
     // from a timer that still runs for it.
     if (!control->Showing()) visible = TRect{};
+    // Nor does a window that has no pixels yet need them for that: a form being loaded measures the
+    // text of its labels without making its surface (made all damaged when first painted or shown).
+    if (visible.IsEmpty() && !windows_.count(root) && !IsShown(root)) {
+        canvas->SetSurface(nullptr);
+        SetCanvasArea(canvas, origin, visible);
+        return;
+    }
+    Window& state = StateOf(root);
+    canvas->SetSurface(state.surface.get());
     if (painting_ == root) {
         visible = IntersectRect(visible, paintClip_);
     } else {

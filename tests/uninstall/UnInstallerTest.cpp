@@ -182,6 +182,31 @@ TEST_F(UnInstallerTest, LinksAreDeletedAsLinksAndNeverFollowed) {
     EXPECT_EQ(failed, std::vector<String>{"C:\\Program Files\\Via\\deep"});
 }
 
+// What an event handler (or anyone) changes while the walk runs cannot send it outside the prefix.
+TEST_F(UnInstallerTest, FoldersSwappedOrMovedOutDuringTheWalkAreNotFollowed) {
+    namespace fs = std::filesystem;
+    fs::create_directories(Root() + "/outside");
+    Put(Root() + "/outside/x.txt");
+    for (const char* name : {"a.txt", "m\\x.txt", "s\\one.txt", "s\\two.txt"}) Put(Folder + name);
+    String base = HostPath(Folder);
+    un->SetOnDeleteFile([&](TObject*, const String& path) {
+        deleted.push_back(path);
+        // Before the walk reaches m, m becomes a link to outside; inside s, s moves outside.
+        if (path == Folder + "a.txt") {
+            fs::rename(base + "/m", Root() + "/m-away");
+            fs::create_symlink(Root() + "/outside", base + "/m");
+        }
+        if (path == Folder + "s\\one.txt") fs::rename(base + "/s", Root() + "/s-away");
+    });
+    un->DeleteDirectory(Folder, true);
+    EXPECT_TRUE(Exists(Root() + "/outside/x.txt"));
+    EXPECT_TRUE(Exists(Root() + "/m-away/x.txt"));
+    EXPECT_TRUE(Exists(Root() + "/s-away/one.txt"));
+    EXPECT_TRUE(Exists(Root() + "/s-away/two.txt"));
+    EXPECT_FALSE(Exists(Folder + "m")) << "the link went as a link";
+    EXPECT_EQ(failed, (std::vector<String>{Folder + "s\\one.txt", Folder + "s\\two.txt"}));
+}
+
 TEST_F(UnInstallerTest, FinishPressedWhileTheWorkRunsDoesNotStartItAgain) {
     for (int i = 0; i < 5; ++i) Put(Folder + "f" + IntToStr(i));
     int runs = 0;

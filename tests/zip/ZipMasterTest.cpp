@@ -107,6 +107,33 @@ TEST_F(ZipMasterTest, ExecutableBitComesFromTheStoredMode) {
     EXPECT_NE(access((Target() / "foreign").c_str(), X_OK), 0);
 }
 
+// Stored and deflated members of every length around the 16- and 64-byte steps of the CRC, and a
+// long one, come out whole; a wrong CRC is found on the long path too.
+TEST_F(ZipMasterTest, MembersOfEveryShapeComeOutWholeAndAreChecked) {
+    std::vector<TZipFixtureMember> members;
+    uint32_t seed = 7;
+    for (size_t size : {0, 1, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 1000, 300007}) {
+        std::string data;
+        for (size_t i = 0; i < size; ++i) data += char((seed = seed * 1103515245u + 12345u) >> (i % 3 ? 24 : 28));
+        for (bool deflated : {false, true})
+            members.push_back({(deflated ? "d" : "s") + std::to_string(size), data, 0100644, false, false, deflated});
+    }
+    Extract(MakeZip(members));
+    for (const TZipFixtureMember& m : members) EXPECT_EQ(ReadFile(Target() / m.Name), m.Data) << m.Name;
+
+    for (bool deflated : {false, true}) {
+        SCOPED_TRACE(deflated ? "deflated" : "stored");
+        TZipFixtureMember bad{"bad", std::string(100000, 'x') + "tail", 0100644, false, true, deflated};
+        EXPECT_THROW(
+            try { Extract(MakeZip({bad}), "C:\\Bad"); } catch (const EZipMaster& e) {
+                EXPECT_NE(e.Message().find("CRC"), String::npos) << e.Message();
+                throw;
+            },
+            EZipMaster);
+        EXPECT_FALSE(fs::exists(HostPath("C:\\Bad\\bad")));
+    }
+}
+
 struct THostileCase {
     const char* Label;
     std::vector<TZipFixtureMember> Members;
