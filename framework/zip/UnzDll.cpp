@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +29,7 @@ namespace {
 // CRC-32 of the archive format by folding 64 bytes at a time with carry-less multiplication, then a
 // Barrett reduction; size a multiple of 16, at least 64. crc and the result are the inverted register.
 // The table-driven CRC cost as much as inflating.
+#if defined(__x86_64__)
 #define KA_CLMUL __attribute__((target("pclmul,sse4.1")))
 
 KA_CLMUL inline __m128i Fold(__m128i x, __m128i k, __m128i next) {
@@ -60,7 +63,10 @@ KA_CLMUL uint32_t FoldCrc32(uint32_t crc, const unsigned char* data, size_t size
     return uint32_t(_mm_extract_epi32(x1, 1));
 }
 
+#endif
+
 uint32_t Crc32(uint32_t crc, const unsigned char* data, size_t size) {
+#if defined(__x86_64__)
     static const bool folding = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
     if (folding && size >= 64) {
         size_t whole = size & ~size_t(15);
@@ -68,6 +74,7 @@ uint32_t Crc32(uint32_t crc, const unsigned char* data, size_t size) {
         data += whole;
         size -= whole;
     }
+#endif
     return uint32_t(crc32_z(crc, data, size));
 }
 
