@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "demo: installing packages"
 scripts/install-deps.sh --run
-echo "demo: building the showcase (about 2 minutes on 2 cores the first time; compiler output in build/demo-build.log)"
+echo "demo: building the showcase (about 3 minutes on 2 cores the first time; compiler output in build/demo-build.log)"
 mkdir -p build
 # Libraries compiled a batch of sources at a time: the quickest way from nothing to a window.
 if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKA_BUILD_TESTS=OFF -DKA_BUILD_BENCH=OFF -DKA_UNITY_BUILD=ON &&
