@@ -34,6 +34,8 @@ XPID=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" ] && break; sleep 0.1; done
 export DISPLAY=":$DISPLAY_NUMBER"
 
+# The program fills an empty prefix folder, but will not make one.
+mkdir -p "$WORK/prefix"
 KA_BACKEND=sdl SDL_VIDEODRIVER=x11 "$BIN" --prefix "$WORK/prefix" >"$WORK/showcase.log" 2>&1 &
 APID=$!
 sleep 3
