@@ -1,6 +1,8 @@
 // The GDI calls, on canvases and drawing-object handles.
 #include "graphics/Gdi.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -12,8 +14,24 @@
 namespace {
 
 // The screen image of GetDC(0) and which parts of it are composed for the source's current version.
+// Its pixels exist only while a screen context is out and something reads or draws through it: most
+// takers only measure text, and a whole screen of pixels kept for them would be most of a small
+// program's memory.
 class TScreenImage {
 public:
+    // The surface a new screen context draws on, still without pixels.
+    TSurface& Take() {
+        ++users_;
+        return surface_;
+    }
+    void Give() {
+        if (--users_ > 0) return;
+        bool hadPixels = !surface_.Empty();
+        surface_ = TSurface();
+        composed_.clear();
+        // Freed, a block this large stays in the allocator's heap, still resident, unless handed back.
+        if (hadPixels) malloc_trim(0);
+    }
     void SetSource(IScreenSource* source) {
         source_ = source;
         composed_.clear();
@@ -52,6 +70,7 @@ private:
     TSurface surface_;
     uint64_t version_ = 0;
     std::vector<TRect> composed_;
+    int users_ = 0;
 };
 
 TScreenImage& ScreenImage() {
@@ -62,7 +81,8 @@ TScreenImage& ScreenImage() {
 // The canvas of GetDC(0): composes the screen for what is read from it or drawn on it.
 class TScreenCanvas : public TCanvas {
 public:
-    TScreenCanvas() { SetSurface(&ScreenImage().Surface(false)); }
+    TScreenCanvas() { SetSurface(&ScreenImage().Take()); }
+    ~TScreenCanvas() override { ScreenImage().Give(); }
 
 protected:
     TSurface& Target(bool forWriting) override { return ScreenImage().Surface(forWriting); }

@@ -137,6 +137,18 @@ TEST(Gdi, ScreenContextWithoutASourceIsABlankScreen) {
     EXPECT_EQ(ReleaseDC(nullptr, &mine), 0) << "only contexts from GetDC are released";
 }
 
+// The screen's pixels are made for a context that reads or draws, and let go with the last context.
+TEST(Gdi, ScreenPixelsLastAsLongAsAnyScreenContext) {
+    HDC drawing = GetDC(nullptr), measuring = GetDC(nullptr);
+    TCanvas::FromHandle(drawing)->SetPixels(5, 5, clRed);
+    EXPECT_EQ(ReleaseDC(nullptr, measuring), 1);
+    EXPECT_EQ(TCanvas::FromHandle(drawing)->Pixels(5, 5), clRed) << "another context is still out";
+    EXPECT_EQ(ReleaseDC(nullptr, drawing), 1);
+    HDC later = GetDC(nullptr);
+    EXPECT_EQ(TCanvas::FromHandle(later)->Pixels(5, 5), clBlack) << "a blank screen again";
+    EXPECT_EQ(ReleaseDC(nullptr, later), 1);
+}
+
 class FakeScreen : public IScreenSource {
 public:
     TPoint ScreenSize() override { return {300, 200}; }

@@ -356,17 +356,19 @@ private:
 
     // Sleeps until the X server sends something, another thread wakes the loop, or the timeout
     // passes; false when nothing can have arrived. Events SDL or Xlib already hold end it at once,
-    // since the descriptor stays quiet for them. After a sleep SDL always pumps: a signal it turns
-    // into a quit request interrupts the sleep, as do its own timed events.
+    // since the descriptor stays quiet for them. SDL pumps after any wake, also a signal's (which it
+    // turns into a quit request); a sleep that simply ran out, the usual end before a timer, brought
+    // nothing to pump, and events SDL's own threads queued meanwhile are seen by the next look.
     bool SleepOnConnection(SDL_Window* any, int64_t timeoutMs) {
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::EventsPending(any)) return true;
         if (timeoutMs == 0) return false;
         pollfd waits[2] = {{x11::ConnectionDescriptor(any), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        if (poll(waits, 2, WaitLimit(timeoutMs)) > 0 && (waits[1].revents & POLLIN)) {
+        int ready = poll(waits, 2, WaitLimit(timeoutMs));
+        if (ready > 0 && (waits[1].revents & POLLIN)) {
             uint64_t wakes = 0;
             (void)!read(wakeFd_, &wakes, sizeof wakes);
         }
-        return true;
+        return ready != 0;
     }
 
     SDL_Window* CreateRealWindow(TWinControl* w) {
