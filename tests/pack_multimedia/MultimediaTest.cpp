@@ -102,6 +102,7 @@ TEST_F(MultimediaTest, StarfieldDrawsOnlyWhileActive) {
 TEST_F(MultimediaTest, HiddenStarfieldMovesItsStarsAsAShownOne) {
     auto* page = new TPanel(form);
     page->SetParent(form);
+    page->SetBounds(0, 0, 150, 150);
     page->SetVisible(false);
     auto* hidden = new TestStarfield(form);
     hidden->SetParent(page);

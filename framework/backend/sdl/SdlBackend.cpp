@@ -102,7 +102,7 @@ int WaitLimit(int64_t timeoutMs) { return int(std::min<int64_t>(timeoutMs, 1 << 
 
 // A sleep that a timer ends runs on to the next whole tick of this many milliseconds, so that timers
 // due within one tick share a wake-up: every wake-up of a real program costs the system far more than
-// the little work of a tick. The old desktop's timer tick was coarser still.
+// the little work of a tick. The old desktop's timers ran on a tick of the same size (15.6 ms).
 constexpr int64_t kTimerTickMs = 16;
 
 // A timeout stretched to the next whole timer tick.
