@@ -48,12 +48,15 @@ void TKAStarfield::SetDelay(uint32_t Value) {
 }
 
 void TKAStarfield::TimerTick(TObject*) {
-    TCanvas* canvas = Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clBlack);
-    canvas->FillRect(Rect(0, 0, Width(), Height()));
+    // Off the screen (a hidden page) the canvas would clip every pixel away: the stars move on undrawn.
+    TCanvas* canvas = Showing() ? Canvas() : nullptr;
+    if (canvas) {
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(clBlack);
+        canvas->FillRect(Rect(0, 0, Width(), Height()));
+    }
     for (TStar& star : Stars) {
-        canvas->SetPixels(star.X, star.Y, star.Color);
+        if (canvas) canvas->SetPixels(star.X, star.Y, star.Color);
         star.X -= star.Speed;
         if (star.X >= 0) continue;
         star.X = Width();

@@ -1,6 +1,8 @@
 // The GDI calls, on canvases and drawing-object handles.
 #include "graphics/Gdi.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -12,13 +14,33 @@
 namespace {
 
 // The screen image of GetDC(0) and which parts of it are composed for the source's current version.
+// Its pixels are made when something reads or draws through a screen context. Once the last context
+// is given back they go, unless they hold a drawing the screen still shows: most takers only measure
+// text or read, and a whole screen of pixels kept for them would be most of a small program's memory.
 class TScreenImage {
 public:
+    // The surface a new screen context draws on, without pixels until they are asked for.
+    TSurface& Take() {
+        ++users_;
+        return surface_;
+    }
+    void Give() {
+        if (--users_ > 0 || surface_.Empty()) return;
+        if (drawnOn_ && (!source_ || source_->ScreenVersion() == version_)) return;
+        surface_ = TSurface();
+        composed_.clear();
+        drawnOn_ = false;
+        // Freed, a block this large stays in the allocator's heap, still resident, unless handed back.
+        malloc_trim(0);
+    }
+    // Another screen: nothing drawn on the last one can be read again.
     void SetSource(IScreenSource* source) {
         source_ = source;
         composed_.clear();
+        drawnOn_ = false;
     }
     TSurface& Surface(bool whole) {
+        drawnOn_ = drawnOn_ || whole;
         if (!source_) {
             if (surface_.Width() != 1024 || surface_.Height() != 768) surface_.SetSize(1024, 768, 0);
             return surface_;
@@ -52,6 +74,9 @@ private:
     TSurface surface_;
     uint64_t version_ = 0;
     std::vector<TRect> composed_;
+    int users_ = 0;
+    // Taken for writing since the pixels were made.
+    bool drawnOn_ = false;
 };
 
 TScreenImage& ScreenImage() {
@@ -62,7 +87,8 @@ TScreenImage& ScreenImage() {
 // The canvas of GetDC(0): composes the screen for what is read from it or drawn on it.
 class TScreenCanvas : public TCanvas {
 public:
-    TScreenCanvas() { SetSurface(&ScreenImage().Surface(false)); }
+    TScreenCanvas() { SetSurface(&ScreenImage().Take()); }
+    ~TScreenCanvas() override { ScreenImage().Give(); }
 
 protected:
     TSurface& Target(bool forWriting) override { return ScreenImage().Surface(forWriting); }

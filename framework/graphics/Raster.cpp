@@ -169,7 +169,11 @@ void Stretch(TSurface& dest, TBlock to, const TSurface& source, TBlock from, con
 void BlendMask(TSurface& dest, int x, int y, const uint8_t* mask, int w, int h, int pitch, uint32_t pixel,
                const TRect& clip) {
     TRect area = IntersectRect(clip, {x, y, x + w, y + h});
-    uint32_t r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+    // The three channels side by side in 16-bit lanes of one word, blended by one multiply each;
+    // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for every sum a blend makes (at most 255 × 255 + 127).
+    constexpr uint64_t lanes = 0x0000'0001'0001'0001, low = 0x0000'00FF'00FF'00FF;
+    auto spread = [](uint32_t p) { return uint64_t(p & 0xFF0000) << 16 | uint64_t(p & 0xFF00) << 8 | (p & 0xFF); };
+    const uint64_t fg = spread(pixel);
     int n = area.Width();
     for (int row = area.Top; row < area.Bottom; ++row) {
         const uint8_t* m = mask + ptrdiff_t(row - y) * pitch + (area.Left - x);
@@ -198,9 +202,9 @@ void BlendMask(TSurface& dest, int x, int y, const uint8_t* mask, int w, int h, 
                     d[i] = pixel;
                     continue;
                 }
-                uint32_t old = d[i], inv = 255 - a;
-                auto mix = [&](uint32_t fg, uint32_t bg) { return (fg * a + bg * inv + 127) / 255; };
-                d[i] = mix(r, old >> 16 & 0xFF) << 16 | mix(g, old >> 8 & 0xFF) << 8 | mix(b, old & 0xFF);
+                uint64_t v = fg * a + spread(d[i]) * (255 - a) + 127 * lanes;
+                uint64_t q = (v + lanes + (v >> 8 & low)) >> 8 & low;
+                d[i] = uint32_t(q >> 16 & 0xFF0000) | uint32_t(q >> 8 & 0xFF00) | uint32_t(q & 0xFF);
             }
         }
     }

@@ -711,23 +711,26 @@ void TApplication::ResetState() {
 
 // ---- timers and posted messages --------------------------------------------------------------
 
+// Keys are unique (the sequence number breaks ties), so a timer's key finds its one entry. A timer
+// scheduled again, as each one is at every tick, moves its entry to the new key without allocating.
 void TApplication::ScheduleTimer(TTimer* timer, uint32_t interval) {
-    CancelTimer(timer);
     auto key = std::make_pair(NowMs() + int64_t(interval), timerSequence_++);
-    timers_.emplace(key, timer);
-    timerKeys_[timer] = key;
+    auto [known, added] = timerKeys_.try_emplace(timer, key);
+    if (added) {
+        timers_.emplace(key, timer);
+    } else {
+        auto entry = timers_.extract(known->second);
+        entry.key() = key;
+        timers_.insert(std::move(entry));
+        known->second = key;
+    }
     Backend()->Wake();
 }
 
 void TApplication::CancelTimer(TTimer* timer) {
     auto it = timerKeys_.find(timer);
     if (it == timerKeys_.end()) return;
-    auto range = timers_.equal_range(it->second);
-    for (auto t = range.first; t != range.second; ++t)
-        if (t->second == timer) {
-            timers_.erase(t);
-            break;
-        }
+    timers_.erase(it->second);
     timerKeys_.erase(it);
 }
 

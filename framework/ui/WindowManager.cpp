@@ -256,23 +256,29 @@ void TWindowManager::PaintControl(TControl* control, TCanvas* canvas, TPoint ori
         control->Perform(WM_PAINT, intptr_t(canvas));
         return;
     }
-    SetCanvasArea(canvas, origin, bounds);
-    w->PaintNonClient(canvas);
     TPoint inset = w->ClientOffset();
     TPoint clientOrigin{origin.X + inset.X, origin.Y + inset.Y};
     TRect client = IntersectRect(OffsetRect(w->ClientRect(), clientOrigin.X, clientOrigin.Y), bounds);
+    // The border and caption lie outside the client area: an area wholly inside it leaves them be.
+    if (client != bounds) {
+        SetCanvasArea(canvas, origin, bounds);
+        w->PaintNonClient(canvas);
+    }
     if (client.IsEmpty()) return;
     paintClip_ = client;
     SetCanvasArea(canvas, clientOrigin, client);
     w->Perform(WM_PAINT, intptr_t(canvas));
-    // Graphic children lie below windowed ones, each group in z-order.
-    for (bool windowed : {false, true}) {
-        for (int i = 0; i < w->ControlCount(); ++i) {
-            TControl* c = w->Controls(i);
-            if (!c->Visible() || (dynamic_cast<TWinControl*>(c) != nullptr) != windowed) continue;
-            PaintControl(c, canvas, Point(clientOrigin.X + c->Left(), clientOrigin.Y + c->Top()), client);
-        }
+    // Graphic children lie below windowed ones, each group in z-order. Children outside the area are
+    // passed over before asking what kind they are: most of a window lies outside a small damage.
+    std::vector<TControl*> windowed;
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        TControl* c = w->Controls(i);
+        TPoint at{clientOrigin.X + c->Left(), clientOrigin.Y + c->Top()};
+        if (!c->Visible() || IntersectRect(Bounds(at.X, at.Y, c->Width(), c->Height()), client).IsEmpty()) continue;
+        if (dynamic_cast<TWinControl*>(c)) windowed.push_back(c);
+        else PaintControl(c, canvas, at, client);
     }
+    for (TControl* c : windowed) PaintControl(c, canvas, Point(clientOrigin.X + c->Left(), clientOrigin.Y + c->Top()), client);
 }
 
 void TWindowManager::RenderScreen(TSurface* target) {

@@ -182,4 +182,31 @@ TEST(Gdi, ScreenContextComposesOnlyTheAreaReadOncePerChange) {
     SetScreenSource(nullptr);
 }
 
+// Pixels only read go with the last screen context and are composed afresh for the next one; a
+// drawing stays while the screen shows it.
+TEST(Gdi, ScreenPixelsReadGoWithTheLastContextDrawingsStay) {
+    FakeScreen fake;
+    SetScreenSource(&fake);
+    HDC reading = GetDC(nullptr), measuring = GetDC(nullptr);
+    EXPECT_EQ(TCanvas::FromHandle(reading)->Pixels(5, 5), clTeal);
+    EXPECT_EQ(ReleaseDC(nullptr, measuring), 1);
+    EXPECT_EQ(TCanvas::FromHandle(reading)->Pixels(5, 5), clTeal);
+    EXPECT_EQ(fake.composed.size(), 1u) << "kept while another context is out";
+    EXPECT_EQ(ReleaseDC(nullptr, reading), 1);
+
+    HDC drawing = GetDC(nullptr);
+    EXPECT_EQ(TCanvas::FromHandle(drawing)->Pixels(5, 5), clTeal);
+    EXPECT_EQ(fake.composed.size(), 2u) << "composed afresh: the pixels had gone";
+    PatBlt(drawing, 0, 0, 10, 10, WHITENESS);
+    EXPECT_EQ(ReleaseDC(nullptr, drawing), 1);
+    HDC later = GetDC(nullptr);
+    EXPECT_EQ(TCanvas::FromHandle(later)->Pixels(5, 5), clWhite) << "the drawing is still on the screen";
+    EXPECT_EQ(ReleaseDC(nullptr, later), 1);
+    fake.version = 2;
+    HDC changed = GetDC(nullptr);
+    EXPECT_EQ(TCanvas::FromHandle(changed)->Pixels(5, 5), clTeal);
+    EXPECT_EQ(ReleaseDC(nullptr, changed), 1);
+    SetScreenSource(nullptr);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "PixelAssert.h"
 #include "graphics/FontEngine.h"
 #include "graphics/Gdi.h"
+#include "graphics/Raster.h"
 #include "graphics/TextLayout.h"
 
 namespace {
@@ -344,6 +345,24 @@ TEST(DrawText, PrefixUnderlinesOneCharacter) {
     uint32_t black = ColorToPixel(clBlack);
     EXPECT_EQ(CountPixels(paper->Surface(), Rect(0, row, h, row + 1), black), h);
     EXPECT_EQ(CountPixels(paper->Surface(), Rect(h, row, h + i, row + 1), black), 0);
+}
+
+// Glyph edges mix ink and paper per channel, rounded to nearest: every coverage over every channel
+// value, ink and paper each taking both ends of the scale and a middle value.
+TEST(Text, CoverageBlendsEachChannelRoundedToNearest) {
+    std::vector<uint8_t> mask(256);
+    for (int a = 0; a < 256; ++a) mask[size_t(a)] = uint8_t(a);
+    for (uint32_t ink : {0x000000u, 0xFF7F01u, 0x12FEA0u}) {
+        for (uint32_t paper = 0; paper < 256; ++paper) {
+            uint32_t under = paper << 16 | (255 - paper) << 8 | (paper * 7 & 0xFF);
+            TSurface surface(256, 1, under);
+            Raster::BlendMask(surface, 0, 0, mask.data(), 256, 1, 256, ink, surface.Bounds());
+            for (uint32_t a = 0; a < 256; ++a) {
+                auto mix = [&](int shift) { return ((ink >> shift & 0xFF) * a + (under >> shift & 0xFF) * (255 - a) + 127) / 255 << shift; };
+                ASSERT_EQ(surface.Pixel(int(a), 0), mix(16) | mix(8) | mix(0)) << "ink " << ink << " paper " << under << " coverage " << a;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "streaming/FormWriter.h"
 #include "testing/GuiDriver.h"
 #include "ui/ComCtrls.h"
+#include "ui/ExtCtrls.h"
 
 namespace {
 
@@ -95,6 +96,30 @@ TEST_F(MultimediaTest, StarfieldDrawsOnlyWhileActive) {
     field->SetActive(false);
     gui::AdvanceTime(500);
     for (size_t i = 0; i < xs.size(); ++i) EXPECT_EQ(field->Stars[i].X, xs[i]) << "stopped stars keep their places";
+}
+
+// On a hidden page the field draws nothing, but its stars move on as on a shown one.
+TEST_F(MultimediaTest, HiddenStarfieldMovesItsStarsAsAShownOne) {
+    auto* page = new TPanel(form);
+    page->SetParent(form);
+    page->SetBounds(0, 0, 150, 150);
+    page->SetVisible(false);
+    auto* hidden = new TestStarfield(form);
+    hidden->SetParent(page);
+    auto* shown = new TestStarfield(form);
+    shown->SetParent(form);
+    shown->SetLeft(200);
+    // Stars far enough from the left edge take no random place during the ticks.
+    for (size_t i = 0; i < shown->Stars.size(); ++i)
+        shown->Stars[i] = hidden->Stars[i] = {99, int(i) % 100, RGB(200, 200, 200), 1 + int(i) % 10};
+    gui::Settle();
+    for (int tick = 0; tick < 5; ++tick) hidden->TimerTick(nullptr), shown->TimerTick(nullptr);
+    for (size_t i = 0; i < shown->Stars.size(); ++i) EXPECT_EQ(hidden->Stars[i].X, shown->Stars[i].X) << i;
+    page->SetVisible(true);
+    gui::Settle();
+    hidden->TimerTick(nullptr), shown->TimerTick(nullptr);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(gui::PixelAt(hidden, x, y), gui::PixelAt(shown, x, y)) << x << "," << y;
 }
 
 // ---- the turning image -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstdio>
 
 #include <map>
@@ -99,6 +100,20 @@ TShiftState ShiftOf(uint16_t mod) {
 
 // A timeout as the waits take it: a far one is cut to about twelve days, -1 stays "no limit".
 int WaitLimit(int64_t timeoutMs) { return int(std::min<int64_t>(timeoutMs, 1 << 30)); }
+
+// A sleep that a timer ends runs on to the next whole tick of this many milliseconds, so that timers
+// due within one tick share a wake-up: every wake-up of a real program costs the system far more than
+// the little work of a tick. The old desktop's timers ran on a tick of the same size (15.6 ms).
+constexpr int64_t kTimerTickMs = 16;
+
+// A timeout stretched to the next whole timer tick.
+int64_t ToTimerTick(int64_t timeoutMs) {
+    if (timeoutMs <= 0) return timeoutMs;
+    using namespace std::chrono;
+    int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    int64_t wake = (now + timeoutMs + kTimerTickMs - 1) / kTimerTickMs * kTimerTickMs;
+    return wake - now;
+}
 
 TMouseButton ButtonOf(uint8_t b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
 
@@ -367,18 +382,23 @@ private:
 
     // Sleeps until the X server sends something, another thread wakes the loop, or the timeout
     // passes; false when nothing can have arrived. Events SDL or Xlib already hold end it at once,
-    // since the descriptor stays quiet for them. After a sleep SDL always pumps: a signal it turns
-    // into a quit request interrupts the sleep, as do its own timed events.
+    // since the descriptor stays quiet for them. SDL pumps after any wake, also a signal's (which it
+    // turns into a quit request); a sleep that simply ran out, the usual end before a timer, brought
+    // nothing to pump, and events SDL's own threads queued meanwhile are seen by the next look.
     bool SleepOnConnection(SDL_Window* any, int64_t timeoutMs) {
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::EventsPending(any)) return true;
+        auto look = timeoutMs == 0 ? x11::Look::Now : x11::Look::BeforeSleep;
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11::EventsPending(any, look)) return true;
         if (timeoutMs == 0) return false;
         pollfd waits[2] = {{x11::ConnectionDescriptor(any), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        if (poll(waits, 2, WaitLimit(timeoutMs)) > 0 && (waits[1].revents & POLLIN)) {
+        int ready = poll(waits, 2, WaitLimit(ToTimerTick(timeoutMs)));
+        if (ready == 0) x11::FoundQuiet(any);
+        if (ready > 0 && (waits[1].revents & POLLIN)) {
             uint64_t wakes = 0;
             (void)!read(wakeFd_, &wakes, sizeof wakes);
         }
-        return true;
+        return ready != 0;
     }
+
 
     SDL_Window* CreateRealWindow(TWinControl* w) {
         bool framed = DrawsFrame(w);

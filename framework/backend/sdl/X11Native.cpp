@@ -192,9 +192,38 @@ int ConnectionDescriptor(SDL_Window* window) {
     return n.display ? ConnectionNumber(n.display) : -1;
 }
 
-bool EventsPending(SDL_Window* window) {
+namespace {
+
+// The last look at the connection that found nothing: the display, the number its next request
+// had then, and when it was.
+struct QuietLook {
+    Display* display = nullptr;
+    unsigned long nextRequest = 0;
+    std::chrono::steady_clock::time_point at;
+};
+QuietLook lastQuiet;
+
+constexpr auto kFreshLook = std::chrono::milliseconds(1);
+
+}  // namespace
+
+bool EventsPending(SDL_Window* window, Look look) {
     Native n = NativeOf(window);
-    return n.display && XPending(n.display) > 0;
+    if (!n.display) return false;
+    if (XEventsQueued(n.display, QueuedAlready) > 0) return true;
+    // Xlib reads the connection ahead only while it waits for a reply, so with no request sent since
+    // a quiet look whatever came since is still on the descriptor.
+    auto now = std::chrono::steady_clock::now();
+    bool nothingSent = lastQuiet.display == n.display && lastQuiet.nextRequest == XNextRequest(n.display);
+    if (nothingSent && (look == Look::BeforeSleep || now - lastQuiet.at < kFreshLook)) return false;
+    if (XPending(n.display) > 0) return true;
+    FoundQuiet(window);
+    return false;
+}
+
+void FoundQuiet(SDL_Window* window) {
+    Native n = NativeOf(window);
+    if (n.display) lastQuiet = {n.display, XNextRequest(n.display), std::chrono::steady_clock::now()};
 }
 
 void Raise(SDL_Window* window) {

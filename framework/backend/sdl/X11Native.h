@@ -47,7 +47,12 @@ void SetDecorations(SDL_Window* window, const Decorations& decorations);
 int ConnectionDescriptor(SDL_Window* window);
 // Whether events wait to be handled: in Xlib's queue, or arrived on the connection and read by
 // Xlib while it waited for a reply (the descriptor then stays quiet). Buffered requests are sent first.
-bool EventsPending(SDL_Window* window);
+// With no request sent since the connection was last found quiet, the connection is not read again:
+// before a sleep on the descriptor, which will see anything new, or within a millisecond of that look.
+enum class Look { Now, BeforeSleep };
+bool EventsPending(SDL_Window* window, Look look);
+// The descriptor was found quiet (a sleep on it ran out).
+void FoundQuiet(SDL_Window* window);
 
 // Puts an unmanaged popup window above every other window of the display.
 void Raise(SDL_Window* window);
