@@ -399,7 +399,6 @@ private:
         return ready != 0;
     }
 
-
     SDL_Window* CreateRealWindow(TWinControl* w) {
         bool framed = DrawsFrame(w);
         Uint32 flags = SDL_WINDOW_HIDDEN | (!framed ? SDL_WINDOW_BORDERLESS : IsFixedSize(w) ? 0 : SDL_WINDOW_RESIZABLE);
