@@ -59,10 +59,20 @@ bool GlobMatch(const char* name, const char* mask) {
     return !*name;
 }
 
-// Names without regard to case, then as they are, so that the order never depends on the folder.
-bool FindOrder(const String& a, const String& b) {
-    int c = CompareText(a, b);
-    return c ? c < 0 : a < b;
+// The names an open folder holds ("." and ".." left out) that match mask, or all without one; sorted
+// without regard to case, then as they are, so that the order never depends on the folder. Closes it.
+std::vector<String> SortedNames(DIR* handle, const String* mask) {
+    std::vector<String> names;
+    while (dirent* entry = readdir(handle)) {
+        String name = entry->d_name;
+        if (name != "." && name != ".." && (!mask || MatchesMask(name, *mask))) names.push_back(name);
+    }
+    closedir(handle);
+    std::sort(names.begin(), names.end(), [](const String& a, const String& b) {
+        int c = CompareText(a, b);
+        return c ? c < 0 : a < b;
+    });
+    return names;
 }
 
 String HomeFolder() {
@@ -136,12 +146,7 @@ int FindFirst(const String& path, int attr, TSearchRec& rec) {
     state->HostDir = HostPath(dir.empty() ? String(".") : dir);
     DIR* handle = opendir(state->HostDir.c_str());
     if (!handle) return int(ERROR_PATH_NOT_FOUND);
-    while (dirent* entry = readdir(handle)) {
-        String name = entry->d_name;
-        if (name != "." && name != ".." && MatchesMask(name, mask)) state->Names.push_back(name);
-    }
-    closedir(handle);
-    std::sort(state->Names.begin(), state->Names.end(), FindOrder);
+    state->Names = SortedNames(handle, &mask);
     if (!IsDriveRoot(state->HostDir))
         for (const char* dot : {"..", "."})
             if (MatchesMask(dot, mask)) state->Names.insert(state->Names.begin(), dot);
@@ -181,20 +186,13 @@ int OpenFolderAt(int parent, const String& name) {
 }
 
 std::vector<String> FolderNames(int folder) {
-    std::vector<String> names;
     int own = fcntl(folder, F_DUPFD_CLOEXEC, 0);
     DIR* handle = own >= 0 ? fdopendir(own) : nullptr;
     if (!handle) {
         if (own >= 0) close(own);
-        return names;
+        return {};
     }
-    while (dirent* entry = readdir(handle)) {
-        String name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(handle);
-    std::sort(names.begin(), names.end(), FindOrder);
-    return names;
+    return SortedNames(handle, nullptr);
 }
 
 int FileGetAttrAt(int folder, const String& name) {

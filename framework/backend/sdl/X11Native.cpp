@@ -205,6 +205,8 @@ QuietLook lastQuiet;
 
 constexpr auto kFreshLook = std::chrono::milliseconds(1);
 
+void NoteQuiet(Display* display) { lastQuiet = {display, XNextRequest(display), std::chrono::steady_clock::now()}; }
+
 }  // namespace
 
 bool EventsPending(SDL_Window* window, Look look) {
@@ -217,13 +219,13 @@ bool EventsPending(SDL_Window* window, Look look) {
     bool nothingSent = lastQuiet.display == n.display && lastQuiet.nextRequest == XNextRequest(n.display);
     if (nothingSent && (look == Look::BeforeSleep || now - lastQuiet.at < kFreshLook)) return false;
     if (XPending(n.display) > 0) return true;
-    FoundQuiet(window);
+    NoteQuiet(n.display);
     return false;
 }
 
 void FoundQuiet(SDL_Window* window) {
     Native n = NativeOf(window);
-    if (n.display) lastQuiet = {n.display, XNextRequest(n.display), std::chrono::steady_clock::now()};
+    if (n.display) NoteQuiet(n.display);
 }
 
 void Raise(SDL_Window* window) {
