@@ -235,6 +235,7 @@ TKAClock::TKAClock(TComponent* AOwner) : TWinControl(AOwner) {
     Timer = new TTimer(this);
     Timer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
     Timer->SetInterval(910);
+    Timer->DeferWhileHidden(this);
     Timer->SetEnabled(true);
 }
 
@@ -652,6 +653,7 @@ TKAZoom::TKAZoom(TComponent* AOwner) : TWinControl(AOwner) {
     Timer = new TTimer(this);
     Timer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
     Timer->SetInterval(FDelay);
+    Timer->DeferWhileHidden(this);
     Timer->SetEnabled(true);
     ScreenCanvas = std::make_unique<TCanvas>();
 }

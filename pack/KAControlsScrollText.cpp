@@ -14,6 +14,7 @@ TKAScrollText::TKAScrollText(TComponent* AOwner) : TWinControl(AOwner), Memo(nul
     Timer->SetEnabled(false);
     Timer->SetInterval(delay_);
     Timer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
+    Timer->DeferWhileHidden(this);
     SetRampMode(rmSteady);
     Memo = new TMemo(this);
     Memo->SetParent(this);

@@ -64,6 +64,7 @@ TKAWinampLabel::TKAWinampLabel(TComponent* AOwner) : TCustomLabel(AOwner) {
     Timer->SetEnabled(false);
     Timer->SetInterval(scrollInterval_);
     Timer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
+    Timer->DeferWhileHidden(this);
     SetWidth(100);
     SetHeight(2 * CellHeight);
     StartScrolling();
@@ -315,6 +316,7 @@ TKABlinkingLabel::TKABlinkingLabel(TComponent* AOwner) : TKALabel(AOwner) {
     Timer->SetInterval(blinkingDelay_);
     Timer->SetEnabled(blinking_);
     Timer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
+    Timer->DeferWhileHidden(this);
 }
 
 TKABlinkingLabel::~TKABlinkingLabel() {
@@ -344,6 +346,7 @@ TKAScrollingLabel::TKAScrollingLabel(TComponent* AOwner) : TCustomLabel(AOwner),
     Timer = new TTimer(this);
     Timer->SetInterval(scrollInterval_);
     Timer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
+    Timer->DeferWhileHidden(this);
     ScrollText = text_;
     SetCaption(text_);
     SetAutoSize(false);
@@ -445,6 +448,7 @@ TKABouncingLabel::TKABouncingLabel(TComponent* AOwner) : TKALabel(AOwner) {
     Timer->SetEnabled(false);
     Timer->SetInterval(interval_);
     Timer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
+    Timer->DeferWhileHidden(this);
     bouncing_ = true;
     Direction = Random(4);
     Step = Random(8);

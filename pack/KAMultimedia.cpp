@@ -20,6 +20,7 @@ TKAStarfield::TKAStarfield(TComponent* AOwner) : TGraphicControl(AOwner) {
     Timer->SetEnabled(false);
     Timer->SetInterval(delay_);
     Timer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
+    Timer->DeferWhileHidden(this);
     SetWidth(100);
     SetHeight(100);
     // The stars start at the right edge of the size the field is born with, whatever size it is given later.
@@ -131,6 +132,7 @@ TKAImageRotate::TKAImageRotate(TComponent* AOwner) : TImage(AOwner) {
     Timer->SetEnabled(false);
     Timer->SetInterval(interval_);
     Timer->SetOnTimer([this](TObject* sender) { TimerTick(sender); });
+    Timer->DeferWhileHidden(this);
     startImage_->Assign(Picture()->Bitmap());
 }
 

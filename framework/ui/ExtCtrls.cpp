@@ -41,6 +41,10 @@ void TTimer::Timer() {
     if (onTimer_) onTimer_(this);
 }
 
+// The control's parent, not the control itself: a control that hides and shows itself by its own
+// ticks (a blinking one) must be woken for them while its place is seen.
+bool TTimer::MayWait() const { return animates_ && !(animates_->Parent() && animates_->Parent()->Showing()); }
+
 // ---- TBevel ----------------------------------------------------------------------------------
 
 TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {

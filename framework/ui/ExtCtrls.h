@@ -21,12 +21,20 @@ public:
     // Raises OnTimer; the loop calls it when the timer is due.
     virtual void Timer();
 
+    // Declares that the ticks only animate `control`: while nobody can see it, the loop need not wake
+    // for them and runs them late, together and in their order, as if each had come on time.
+    void DeferWhileHidden(TControl* control) { animates_ = control; }
+    bool Animates() const { return animates_ != nullptr; }
+    // True while the control it animates lies on nothing showing.
+    bool MayWait() const;
+
 private:
     void UpdateTimer();
 
     bool enabled_ = true;
     uint32_t interval_ = 1000;
     TNotifyEvent onTimer_;
+    TControl* animates_ = nullptr;
 };
 
 // ---- TBevel ----------------------------------------------------------------------------------

@@ -29,6 +29,11 @@ namespace {
 
 int64_t NowMs() { return int64_t(Clock().Milliseconds()); }
 
+// How long a timer animating something nobody sees may wait for another wake-up, and how far behind
+// a timer may run its missed ticks.
+constexpr int64_t kHiddenTimerSlackMs = 1000;
+constexpr int64_t kCatchUpLimitMs = 10000;
+
 bool IsDialogKey(uint16_t key) {
     switch (key) {
         case VK_TAB: case VK_RETURN: case VK_ESCAPE: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return true;
@@ -713,8 +718,10 @@ void TApplication::ResetState() {
 
 // Keys are unique (the sequence number breaks ties), so a timer's key finds its one entry. A timer
 // scheduled again, as each one is at every tick, moves its entry to the new key without allocating.
+// A firing timer, also one its own handler re-times, counts from the time its tick stands for.
 void TApplication::ScheduleTimer(TTimer* timer, uint32_t interval) {
-    auto key = std::make_pair(NowMs() + int64_t(interval), timerSequence_++);
+    int64_t from = timer == firing_.first ? firing_.second : NowMs();
+    auto key = std::make_pair(from + int64_t(interval), timerSequence_++);
     auto [known, added] = timerKeys_.try_emplace(timer, key);
     if (added) {
         timers_.emplace(key, timer);
@@ -734,11 +741,39 @@ void TApplication::CancelTimer(TTimer* timer) {
     timerKeys_.erase(it);
 }
 
-int64_t TApplication::NextTimerDue() const { return timers_.empty() ? -1 : timers_.begin()->first.first; }
+// The earliest wake-up any timer needs. A timer animating what nobody sees may wait this much longer,
+// for a wake-up that comes anyway: every wake-up of a real program costs more than a tick's work.
+int64_t TApplication::NextTimerDue() const {
+    int64_t next = -1;
+    for (const auto& [key, timer] : timers_) {
+        int64_t due = key.first;
+        if (next >= 0 && due >= next) break;
+        int64_t wake = timer->MayWait() ? due + kHiddenTimerSlackMs : due;
+        if (next < 0 || wake < next) next = wake;
+    }
+    return next;
+}
+
+// When a tick counts as having come. Like a window timer's, it is now, and the next tick an interval
+// later; an animating timer that is behind, because it waited while hidden or the program was busy,
+// keeps its ticks on time instead and runs those it missed one after the other, so the control ends
+// where it would have been. A program stopped for long starts afresh.
+int64_t TApplication::TickTime(const TTimer* timer, int64_t due) const {
+    int64_t now = NowMs();
+    if (!timer->Animates() || now - due > kCatchUpLimitMs) return now;
+    return timer->MayWait() || due + int64_t(timer->Interval()) <= now ? due : now;
+}
 
 bool TApplication::FireDueTimer() {
     if (timers_.empty() || timers_.begin()->first.first > NowMs()) return false;
-    TTimer* timer = timers_.begin()->second;
+    auto [key, timer] = *timers_.begin();
+    // A handler may run a modal loop in which timers fire again.
+    struct TickScope {
+        std::pair<const TTimer*, int64_t>& tick;
+        std::pair<const TTimer*, int64_t> outer;
+        ~TickScope() { tick = outer; }
+    } scope{firing_, firing_};
+    firing_ = {timer, TickTime(timer, key.first)};
     // Reschedule before firing, so a handler can disable or re-time its own timer.
     ScheduleTimer(timer, timer->Interval());
     timer->Timer();

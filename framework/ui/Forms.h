@@ -249,6 +249,7 @@ public:
     // Timers fire from the loop, in order of their due time.
     void ScheduleTimer(TTimer* timer, uint32_t interval);
     void CancelTimer(TTimer* timer);
+    // When the loop must wake for a timer; -1 when none runs.
     int64_t NextTimerDue() const;
     void PostMessage(TControl* control, uint32_t msg, intptr_t wParam = 0, intptr_t lParam = 0);
 
@@ -298,6 +299,7 @@ private:
     };
     bool ProcessMessage();
     bool FireDueTimer();
+    int64_t TickTime(const TTimer* timer, int64_t due) const;
     void Idle();
     // Sleeps until the next input or the next due timer or hint.
     void WaitForInput();
@@ -337,6 +339,7 @@ private:
     std::multimap<std::pair<int64_t, uint64_t>, TTimer*> timers_;
     std::map<TTimer*, std::pair<int64_t, uint64_t>> timerKeys_;
     uint64_t timerSequence_ = 0;
+    std::pair<const TTimer*, int64_t> firing_{nullptr, -1};  // the timer firing, and the time its tick stands for
     std::deque<PostedMessage> posted_;
     std::vector<TCustomForm*> released_;
     TControl* mouseControl_ = nullptr;

@@ -258,8 +258,9 @@ TEST_F(MultimediaTest, ImageOnAHiddenPageTurnsWhenShownToWhatItWouldHaveShown) {
     image->SetStartImage(start.get());
     image->SetRotating(true);
     gui::AdvanceTime(20);
-    // Hidden, the swing goes on but the picture waits.
+    // Hidden, the swing goes on but the picture waits, and the loop need not wake for each tick.
     EXPECT_EQ(image->Angle, 359);
+    EXPECT_GT(Application->NextTimerDue(), int64_t(GetTickCount()) + 20);
     for (int x = 0; x < 32; x += 3) EXPECT_EQ(Shown(image, x, 3), start->Canvas()->Pixels(x, 3));
     gui::AdvanceTime(20 * 40);
     EXPECT_EQ(image->Angle, 319);

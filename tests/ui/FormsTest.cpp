@@ -1,6 +1,7 @@
 // Forms and the application: timers, modal loops, closing, hints, screenshots.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <set>
 #include "graphics/Png.h"
 #include "testing/GuiDriver.h"
 #include "streaming/FormReader.h"
@@ -39,6 +40,67 @@ TEST_F(FormsTest, TimersFireInDueOrderUnderTheVirtualClock) {
     EXPECT_EQ(log, (std::vector<String>{at("fast", 100), at("fast", 200), at("slow", 300), at("fast", 300),
                                         at("fast", 400), at("fast", 500), at("slow", 600), at("fast", 600)}))
         << "timers due at once fire in the order they were scheduled";
+}
+
+// A timer that only animates a control nobody sees lets the loop sleep on; its ticks then run late, in
+// the order and at the times they would have had, also one its own handler re-times.
+TEST_F(FormsTest, TimerAnimatingAHiddenControlRidesOnOtherWakeUpsInTheSameOrder) {
+    auto run = [&](bool hidden) {
+        std::vector<String> order;
+        std::set<uint32_t> wakeUps;
+        auto* place = new TPanel(form);
+        place->SetParent(form);
+        place->SetVisible(!hidden);
+        auto* dot = new TPanel(form);
+        dot->SetParent(place);
+        auto* animating = new TTimer(form);
+        animating->DeferWhileHidden(dot);
+        animating->SetInterval(30);
+        animating->SetOnTimer([&, animating](TObject*) {
+            order.push_back("a" + IntToStr(int64_t(order.size())));
+            wakeUps.insert(GetTickCount());
+            animating->SetInterval(animating->Interval() == 30 ? 50 : 30);
+        });
+        auto* other = new TTimer(form);
+        other->SetInterval(100);
+        other->SetOnTimer([&](TObject*) {
+            order.push_back("o" + IntToStr(int64_t(order.size())));
+            wakeUps.insert(GetTickCount());
+        });
+        gui::AdvanceTime(250);
+        delete animating;
+        delete other;
+        delete place;
+        return std::make_pair(order, wakeUps.size());
+    };
+    form->Show();
+    auto [seen, seenWakeUps] = run(false);
+    auto [unseen, unseenWakeUps] = run(true);
+    EXPECT_EQ(seen, (std::vector<String>{"a0", "a1", "o2", "a3", "a4", "a5", "o6", "a7"}));
+    EXPECT_EQ(unseen, seen);
+    EXPECT_EQ(seenWakeUps, 8u);
+    EXPECT_EQ(unseenWakeUps, 3u) << "at 100, 200 and the end";
+}
+
+TEST_F(FormsTest, HiddenAnimationWaitsForAWakeUpOnlySoLong) {
+    auto* place = new TPanel(form);
+    place->SetParent(form);
+    auto* dot = new TPanel(form);
+    dot->SetParent(place);
+    auto* animating = new TTimer(form);
+    animating->DeferWhileHidden(dot);
+    animating->SetInterval(30);
+    int ticks = 0;
+    animating->SetOnTimer([&](TObject*) { ++ticks; });
+    form->Show();
+    int64_t start = int64_t(GetTickCount());
+    EXPECT_EQ(Application->NextTimerDue(), start + 30);
+    place->Hide();
+    EXPECT_EQ(Application->NextTimerDue(), start + 1030);
+    gui::AdvanceTime(1100);
+    EXPECT_EQ(ticks, 36) << "each missed tick runs";
+    place->Show();
+    EXPECT_EQ(Application->NextTimerDue(), start + 1110);
 }
 
 TEST_F(FormsTest, DisabledTimerOrOneWithoutHandlerNeverFires) {
