@@ -8,8 +8,9 @@
 
 // One piece of input from the window system, in the client coordinates of a top-level window.
 struct TInputEvent {
+    // PointerLeft: the pointer left all of the program's windows, for screen point (x, y).
     enum Kind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Char, CloseRequest, Resized,
-                Moved, Activated, Quit };
+                Moved, Activated, Quit, PointerLeft };
     Kind kind = None;
     TWinControl* window = nullptr;
     int x = 0, y = 0;             // pointer position (mouse events) or new size/position

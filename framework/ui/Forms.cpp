@@ -701,7 +701,6 @@ void TApplication::WaitForInput() {
 void TApplication::ResetState() {
     terminated_ = false;
     mouseControl_ = capture_ = hintControl_ = lastDown_ = nullptr;
-    pointerWindow_ = nullptr;
     hintShowAt_ = hintHideAt_ = -1;
     hasPending_ = false;
     suppressChar_ = false;
@@ -924,6 +923,8 @@ void TApplication::DispatchInput(const TInputEvent& event) {
             if (auto* form = InputForm(event.window)) form->Activate();
             return;
         case TInputEvent::Quit: return Terminate();
+        // The next idle round finds no control under the pointer: hover looks and hints end.
+        case TInputEvent::PointerLeft: return SetCursorPosition({event.x, event.y});
         case TInputEvent::None: return;
     }
 }
@@ -944,7 +945,6 @@ void TApplication::DispatchMouse(const TInputEvent& event) {
         return DispatchMouse(beneath);
     }
     SetCursorPosition(screen);
-    pointerWindow_ = window;
     if (DragInput(event)) return;
     if (event.kind == TInputEvent::MouseDown) CancelHint();
     auto* form = dynamic_cast<TCustomForm*>(window);
@@ -1148,7 +1148,6 @@ void TApplication::ControlRemoved(TControl* control) {
 void TApplication::ControlDestroying(TControl* control) {
     ControlRemoved(control);
     if (control == hintWindow_) hintWindow_ = nullptr;
-    if (pointerWindow_ == control) pointerWindow_ = nullptr;
     posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [control](const PostedMessage& p) { return p.control == control; }),
                   posted_.end());
     released_.erase(std::remove(released_.begin(), released_.end(), control), released_.end());

@@ -344,7 +344,6 @@ private:
     std::vector<TCustomForm*> released_;
     TControl* mouseControl_ = nullptr;
     TControl* capture_ = nullptr;
-    TWinControl* pointerWindow_ = nullptr;
     TControl* lastDown_ = nullptr;
     int64_t lastDownTime_ = -1000;
     TPoint lastDownPos_;

@@ -57,11 +57,11 @@ public:
     unsigned long AwaitTyped(const String& type) {
         return Await([&](unsigned long w) { return desktop_.WindowType(w) == type; });
     }
-    bool AwaitGone(unsigned long window) {
+    bool AwaitGone(unsigned long window, int timeoutMs = kWait) {
         return desktop_.WaitUntil([&] {
             auto shown = desktop_.WindowsOf(pid_);
             return std::find(shown.begin(), shown.end(), window) == shown.end();
-        }, kWait);
+        }, timeoutMs);
     }
     bool Running() { return waitpid(pid_, nullptr, WNOHANG) == 0; }
     // Its exit status once it ended by itself, -1 when it did not within the limit.
@@ -190,6 +190,10 @@ TEST_F(DesktopTest, ShowcaseWindowsStayPutOpenAboveTheirOwnerAndSurviveBeingClos
     ASSERT_NE(hint, 0u) << "no hint";
     EXPECT_TRUE(Above(hint, main));
     EXPECT_EQ(Origin(hint), Plus(origin, {500, 32}));
+    // The pointer leaving the window takes the hint along, long before the hint's own time (2.5 s) is up.
+    ASSERT_GT(origin.x, 40);
+    MoveTo(main, {-30, 12});
+    EXPECT_TRUE(showcase.AwaitGone(hint, 1500)) << "the showcase did not see the pointer leave";
 
     // The file dialog: owned by the showcase, above it, and still where it opened after a click.
     Click(main, kTabs[6]);

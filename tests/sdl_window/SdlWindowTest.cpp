@@ -138,6 +138,26 @@ TEST_F(SdlWindowTest, OnlySizeableBordersMakeResizableWindowsAndADialogIsTypedAs
 
 // The loop sleeps on the X connection; what already waits for it must end the sleep at once, and a
 // wake from another thread must end it at all. Each wait has a long limit it should never reach.
+// A new caption reaches the server under both names window managers read, in UTF-8.
+TEST_F(SdlWindowTest, RetitledWindowIsNamedInUtf8) {
+    auto* form = new TForm(nullptr);
+    form->SetCaption("Before");
+    form->SetBounds(40, 40, 300, 200);
+    form->Show();
+    Application->ProcessMessages();
+    SDL_Window* win = WindowOf(form);
+    ASSERT_NE(win, nullptr);
+    const std::pair<const char*, const char*> cases[] = {{"Caf\xE9 2", "Caf\xC3\xA9 2"}, {"", ""}};
+    for (auto [caption, utf8] : cases) {
+        form->SetCaption(caption);
+        Application->ProcessMessages();
+        XWindowFacts facts = ReadXWindowFacts(win);
+        EXPECT_EQ(facts.netName, utf8);
+        EXPECT_EQ(facts.name, utf8);
+    }
+    delete form;
+}
+
 TEST_F(SdlWindowTest, WaitEndsForQueuedInputAndForAWakeFromAnotherThread) {
     auto* form = new TForm(nullptr);
     form->SetCaption("Waiting");

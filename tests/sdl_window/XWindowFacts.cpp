@@ -9,6 +9,24 @@
 #include <poll.h>
 #include <chrono>
 
+namespace {
+
+// A text property of type UTF8_STRING; empty when the window has none of that type.
+std::string Utf8Property(Display* d, Window window, const char* property) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(d, window, XInternAtom(d, property, False), 0, 1024, False, XInternAtom(d, "UTF8_STRING", False),
+                           &actual, &format, &count, &after, &data) == Success && data)
+        text.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return text;
+}
+
+}  // namespace
+
 XWindowFacts ReadXWindowFacts(SDL_Window* win) {
     XWindowFacts facts;
     SDL_SysWMinfo info;
@@ -24,6 +42,8 @@ XWindowFacts ReadXWindowFacts(SDL_Window* win) {
                    hints.min_height == hints.max_height;
     facts.minWidth = hints.min_width;
     facts.minHeight = hints.min_height;
+    facts.name = Utf8Property(display, window, "WM_NAME");
+    facts.netName = Utf8Property(display, window, "_NET_WM_NAME");
     Atom actual = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -134,20 +154,7 @@ std::vector<unsigned long> XDesktop::WindowsOf(int pid) {
     return out;
 }
 
-std::string XDesktop::Title(unsigned long window) {
-    Display* d = D(display_);
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(d, "UTF8_STRING", False), &actual, &format, &count, &after, &data) == Success &&
-        data)
-        title.assign(reinterpret_cast<char*>(data), count);
-    if (data) XFree(data);
-    return title;
-}
+std::string XDesktop::Title(unsigned long window) { return Utf8Property(D(display_), window, "_NET_WM_NAME"); }
 
 std::string XDesktop::WindowType(unsigned long window) {
     std::vector<long> types = Longs(D(display_), window, "_NET_WM_WINDOW_TYPE", XA_ATOM);

@@ -12,6 +12,7 @@ struct XWindowFacts {
     bool pinned = false;  // minimum and maximum size given and equal
     int minWidth = 0, minHeight = 0;
     std::string windowType;  // the first _NET_WM_WINDOW_TYPE atom's name
+    std::string name, netName;  // WM_NAME and _NET_WM_NAME, when UTF-8
 };
 
 XWindowFacts ReadXWindowFacts(SDL_Window* window);

@@ -106,6 +106,9 @@ int WaitLimit(int64_t timeoutMs) { return int(std::min<int64_t>(timeoutMs, 1 << 
 // the little work of a tick. The old desktop's timers ran on a tick of the same size (15.6 ms).
 constexpr int64_t kTimerTickMs = 16;
 
+// How long a window's flash state, once set, is not set again to the same.
+constexpr Uint64 kFlashRepeatMs = 500;
+
 // A timeout stretched to the next whole timer tick.
 int64_t ToTimerTick(int64_t timeoutMs) {
     if (timeoutMs <= 0) return timeoutMs;
@@ -232,8 +235,13 @@ public:
         if (!IsPopup(w)) TellWindowManager(real, form, framed);
         if (!fullScreen) PlaceWindow(real, w, fixed);
     }
+    // An animated title changes ten times a second: on X it is set directly, without the locale
+    // conversion SDL puts every title through.
     void TitleChanged(TWinControl* w) override {
-        if (SDL_Window* win = WindowOf(w)) SDL_SetWindowTitle(win, CodePageToUtf8(WindowTitle(w)).c_str());
+        SDL_Window* win = WindowOf(w);
+        if (!win) return;
+        std::string title = CodePageToUtf8(WindowTitle(w));
+        if (!x11::SetTitle(win, title)) SDL_SetWindowTitle(win, title.c_str());
     }
 
     // Hidden windows are kept for their next showing: destroying the window that has the keyboard
@@ -325,8 +333,18 @@ public:
         if (wakeFd_ >= 0) (void)!write(wakeFd_, &kOneWake, sizeof kOneWake);
     }
 
+    // Each flash costs a round trip to the X server, and the form's and the application's flashers
+    // ask the same of one window at the same tick. A repeat within half a second is left out: SDL
+    // itself ends a flash after a second.
     void FlashWindow(TWinControl* w, bool invert) override {
-        if (SDL_Window* win = WindowOf(w)) SDL_FlashWindow(win, invert ? SDL_FLASH_BRIEFLY : SDL_FLASH_CANCEL);
+        auto it = windows_.find(w);
+        if (it == windows_.end() || !it->second.sdl) return;
+        RealWindow& real = it->second;
+        Uint64 now = SDL_GetTicks64();
+        if (real.flashing == invert && now - real.flashedAt < kFlashRepeatMs) return;
+        real.flashing = invert;
+        real.flashedAt = now;
+        SDL_FlashWindow(real.sdl, invert ? SDL_FLASH_BRIEFLY : SDL_FLASH_CANCEL);
     }
 
     void SetCursorShape(TCursor c) override {
@@ -375,6 +393,8 @@ private:
         bool decorated = false;
         SDL_Window* owner = nullptr;
         bool owned = false;
+        bool flashing = false;
+        Uint64 flashedAt = 0;
     };
 
     // Any real window gives the X connection, which all of them share; none before the first one.
@@ -633,6 +653,13 @@ private:
                         return event.x != w->Width() || event.y != w->Height();
                     }
                     case SDL_WINDOWEVENT_EXPOSED: WindowManager().InvalidateRect(w, Rect(0, 0, w->Width(), w->Height())); return false;
+                    // SDL keeps the last position inside; where the pointer went is asked of the
+                    // server, unless it went into another of our windows (a menu, a dialog).
+                    case SDL_WINDOWEVENT_LEAVE:
+                        if (SDL_GetMouseFocus()) return false;
+                        event.kind = TInputEvent::PointerLeft;
+                        SDL_GetGlobalMouseState(&event.x, &event.y);
+                        return true;
                     default: return false;
                 }
             }

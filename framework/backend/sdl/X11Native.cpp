@@ -228,6 +228,17 @@ void FoundQuiet(SDL_Window* window) {
     if (n.display) NoteQuiet(n.display);
 }
 
+bool SetTitle(SDL_Window* window, const std::string& utf8) {
+    Native n = NativeOf(window);
+    if (!n.display) return false;
+    Atom type = AtomOf(n.display, "UTF8_STRING");
+    auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (Atom name : {Atom(XA_WM_NAME), AtomOf(n.display, "_NET_WM_NAME")})
+        XChangeProperty(n.display, n.window, name, type, 8, PropModeReplace, bytes, int(utf8.size()));
+    XFlush(n.display);
+    return true;
+}
+
 void Raise(SDL_Window* window) {
     Native n = NativeOf(window);
     if (!n.display) return;

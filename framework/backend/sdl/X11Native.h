@@ -2,6 +2,7 @@
 // owners, window types, window-manager hints, protocol errors. Kept apart from the framework's
 // headers, whose names the X headers' macros would clash with.
 #pragma once
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -54,6 +55,8 @@ bool EventsPending(SDL_Window* window, Look look);
 // The descriptor was found quiet (a sleep on it ran out).
 void FoundQuiet(SDL_Window* window);
 
+// Names the window (WM_NAME and _NET_WM_NAME, both UTF-8); false when it is not on X.
+bool SetTitle(SDL_Window* window, const std::string& utf8);
 // Puts an unmanaged popup window above every other window of the display.
 void Raise(SDL_Window* window);
 
