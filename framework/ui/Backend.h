@@ -48,6 +48,9 @@ public:
     virtual bool WaitEvent(TInputEvent& event, int64_t timeoutMs) = 0;
     // Makes a waiting WaitEvent return (posted messages need the loop).
     virtual void Wake() {}
+    // True where a wake-up costs far more than a timer's work (a real window system): timers may then
+    // fire up to a quarter of their interval late, to share a wake-up with another.
+    virtual bool SharesWakeUps() const { return false; }
 
     virtual void FlashWindow(TWinControl*, bool) {}
     virtual void SetCursorShape(TCursor) {}

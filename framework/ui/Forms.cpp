@@ -740,14 +740,16 @@ void TApplication::CancelTimer(TTimer* timer) {
     timerKeys_.erase(it);
 }
 
-// The earliest wake-up any timer needs. A timer animating what nobody sees may wait this much longer,
-// for a wake-up that comes anyway: every wake-up of a real program costs more than a tick's work.
+// The latest wake-up that keeps every timer in time. Every wake-up of a real program costs more than
+// a tick's work: a timer animating what nobody sees may wait long for one that comes anyway, and
+// where the backend asks for it, any timer may wait a quarter of its interval to share one.
 int64_t TApplication::NextTimerDue() const {
+    bool share = Backend() && Backend()->SharesWakeUps();
     int64_t next = -1;
     for (const auto& [key, timer] : timers_) {
         int64_t due = key.first;
         if (next >= 0 && due >= next) break;
-        int64_t wake = timer->MayWait() ? due + kHiddenTimerSlackMs : due;
+        int64_t wake = timer->MayWait() ? due + kHiddenTimerSlackMs : share ? due + timer->Interval() / 4 : due;
         if (next < 0 || wake < next) next = wake;
     }
     return next;

@@ -103,6 +103,22 @@ TEST_F(FormsTest, HiddenAnimationWaitsForAWakeUpOnlySoLong) {
     EXPECT_EQ(Application->NextTimerDue(), start + 1110);
 }
 
+// Where wake-ups are dear, a timer waits up to a quarter of its interval to share one with another.
+TEST_F(FormsTest, TimersShareWakeUpsWhereTheBackendAsks) {
+    struct SharingBackend : THeadlessBackend {
+        bool SharesWakeUps() const override { return true; }
+    };
+    SetBackend(std::make_unique<SharingBackend>());
+    std::vector<String> log;
+    uint32_t start = GetTickCount();
+    MakeTimer(20, log, "fast");
+    MakeTimer(50, log, "slow");
+    gui::AdvanceTime(60);
+    // fast waits up to 5 ms, slow up to 12: fast's second tick (due 45) and slow's first share 50.
+    auto at = [&](const char* name, uint32_t ms) { return String(name) + "@" + IntToStr(start + ms); };
+    EXPECT_EQ(log, (std::vector<String>{at("fast", 25), at("fast", 50), at("slow", 50)}));
+}
+
 TEST_F(FormsTest, DisabledTimerOrOneWithoutHandlerNeverFires) {
     std::vector<String> log;
     TTimer* t = MakeTimer(100, log, "t");
