@@ -51,6 +51,8 @@ void TControlCanvas::Attach() { WindowManager().AttachCanvas(this, control_); }
 
 // ---- TControl --------------------------------------------------------------------------------
 
+const TControlEvents TControl::noEvents_;
+
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), font_(new TFont), constraints_(new TSizeConstraints) {
     font_->SetOnChange([this](TObject* s) { FontChanged(s); });
@@ -263,7 +265,7 @@ void TControl::SetParentBiDiMode(bool v) {
 
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
     bool handled = false;
-    if (onMouseWheel_) onMouseWheel_(this, shift, wheelDelta, mousePos, handled);
+    if (const auto& handler = Events().onMouseWheel) handler(this, shift, wheelDelta, mousePos, handled);
     if (handled) return true;
     if (wheelDelta < 0) return DoMouseWheelDown(shift, mousePos);
     if (wheelDelta > 0) return DoMouseWheelUp(shift, mousePos);
@@ -272,13 +274,13 @@ bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) 
 
 bool TControl::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
     bool handled = false;
-    if (onMouseWheelDown_) onMouseWheelDown_(this, shift, mousePos, handled);
+    if (const auto& handler = Events().onMouseWheelDown) handler(this, shift, mousePos, handled);
     return handled;
 }
 
 bool TControl::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
     bool handled = false;
-    if (onMouseWheelUp_) onMouseWheelUp_(this, shift, mousePos, handled);
+    if (const auto& handler = Events().onMouseWheelUp) handler(this, shift, mousePos, handled);
     return handled;
 }
 
@@ -368,11 +370,11 @@ void TControl::SendToBack() {
 }
 
 void TControl::Click() {
-    if (onClick_) onClick_(this);
+    if (const auto& handler = Events().onClick) handler(this);
 }
 
 void TControl::DblClick() {
-    if (onDblClick_) onDblClick_(this);
+    if (const auto& handler = Events().onDblClick) handler(this);
 }
 
 TCustomForm* TControl::GetParentForm() const {
@@ -399,7 +401,7 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 }
 
 void TControl::Resize() {
-    if (onResize_) onResize_(this);
+    if (const auto& handler = Events().onResize) handler(this);
 }
 
 void TControl::RequestAlign() {
@@ -407,15 +409,15 @@ void TControl::RequestAlign() {
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (onMouseDown_) onMouseDown_(this, button, shift, x, y);
+    if (const auto& handler = Events().onMouseDown) handler(this, button, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (onMouseUp_) onMouseUp_(this, button, shift, x, y);
+    if (const auto& handler = Events().onMouseUp) handler(this, button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (onMouseMove_) onMouseMove_(this, shift, x, y);
+    if (const auto& handler = Events().onMouseMove) handler(this, shift, x, y);
 }
 
 void TControl::DoMouseButton(TMessage& m, TMouseButton button, bool down) {
@@ -988,23 +990,23 @@ bool TWinControl::DoKeyPress(char& key) {
 }
 
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
-    if (onKeyDown_) onKeyDown_(this, key, shift);
+    if (const auto& handler = Events().onKeyDown) handler(this, key, shift);
 }
 
 void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
-    if (onKeyUp_) onKeyUp_(this, key, shift);
+    if (const auto& handler = Events().onKeyUp) handler(this, key, shift);
 }
 
 void TWinControl::KeyPress(char& key) {
-    if (onKeyPress_) onKeyPress_(this, key);
+    if (const auto& handler = Events().onKeyPress) handler(this, key);
 }
 
 void TWinControl::DoEnter() {
-    if (onEnter_) onEnter_(this);
+    if (const auto& handler = Events().onEnter) handler(this);
 }
 
 void TWinControl::DoExit() {
-    if (onExit_) onExit_(this);
+    if (const auto& handler = Events().onExit) handler(this);
 }
 
 void TWinControl::CMEnter(TMessage&) { DoEnter(); }
