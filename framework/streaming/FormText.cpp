@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <locale.h>
 
 namespace {
@@ -243,14 +244,28 @@ private:
             Advance();
             Expect(']');
         }
+        size_t level = size_t(depth_) - 1;
+        if (gathered_.size() <= level) gathered_.resize(level + 1);
         while (!IsWord("end")) {
             if (tok_.kind == Tok::End)
                 FormError(Format("Missing 'end' of object %s (line %d)", {node.Name.empty() ? node.ClassName : node.Name, node.Line}), tok_.line);
-            if (IsObjectStart()) node.Children.push_back(Object());
-            else node.Properties.push_back(Property());
+            if (IsObjectStart()) {
+                TFormObject child = Object();  // may grow gathered_
+                gathered_[level].children.push_back(std::move(child));
+            } else {
+                gathered_[level].properties.push_back(Property());
+            }
         }
         Advance();
+        MoveExact(gathered_[level].properties, node.Properties);
+        MoveExact(gathered_[level].children, node.Children);
         return node;
+    }
+
+    template <class T>
+    static void MoveExact(std::vector<T>& from, std::vector<T>& to) {
+        to.assign(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        from.clear();
     }
 
     TFormProperty Property() {
@@ -367,9 +382,18 @@ private:
         Advance();
     }
 
+    // What the objects being read hold so far, by depth. A node takes its properties and children at
+    // their exact count: a file of thousands of objects regrows no vector per object, and the tree
+    // keeps no spare capacity.
+    struct Gathered {
+        std::vector<TFormProperty> properties;
+        std::vector<TFormObject> children;
+    };
+
     Lexer lex_;
     Token tok_;
     int depth_ = 0;
+    std::vector<Gathered> gathered_;
 };
 
 // ---- printing --------------------------------------------------------------------------------
