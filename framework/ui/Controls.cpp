@@ -53,17 +53,14 @@ void TControlCanvas::Attach() { WindowManager().AttachCanvas(this, control_); }
 
 const TControlEvents TControl::noEvents_;
 
-TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), font_(new TFont), constraints_(new TSizeConstraints) {
-    font_->SetOnChange([this](TObject* s) { FontChanged(s); });
-    constraints_->SetOnChange([this](TObject*) { SetBounds(left_, top_, width_, height_); });
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    font_.SetOnChange([this](TObject* s) { FontChanged(s); });
+    constraints_.SetOnChange([this](TObject*) { SetBounds(left_, top_, width_, height_); });
 }
 
 TControl::~TControl() {
     Application->ControlDestroying(this);
     if (parent_) parent_->RemoveControl(this);
-    delete constraints_;
-    delete font_;
 }
 
 namespace {
@@ -83,7 +80,7 @@ void LimitBounds(int& left, int& top, int& width, int& height) {
 }  // namespace
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    constraints_->Constrain(width, height);
+    constraints_.Constrain(width, height);
     LimitBounds(left, top, width, height);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     bool resized = width != width_ || height != height_;
@@ -510,7 +507,7 @@ void TControl::CMParentColorChanged(TMessage& m) {
 
 void TControl::CMParentFontChanged(TMessage&) {
     if (!parentFont_ || !parent_) return;
-    font_->Assign(parent_->Font());
+    font_.Assign(parent_->Font());
     parentFont_ = true;
 }
 
@@ -792,7 +789,7 @@ void TWinControl::SetBorderWidth(int v) {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-    constraints_->Constrain(width, height);
+    constraints_.Constrain(width, height);
     LimitBounds(left, top, width, height);
     bool moved = left != left_ || top != top_;
     bool resized = width != width_ || height != height_;
@@ -1064,13 +1061,11 @@ void TWinControl::WindowFlash(bool invert) { WindowManager().Flash(this, invert)
 
 // ---- TGraphicControl and TCustomControl ------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), canvas_(new TControlCanvas(this)) {}
-
-TGraphicControl::~TGraphicControl() { delete canvas_; }
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TCanvas* TGraphicControl::Canvas() {
-    canvas_->Attach();
-    return canvas_;
+    canvas_.Attach();
+    return &canvas_;
 }
 
 void TGraphicControl::WMPaint(TMessage&) {
@@ -1078,13 +1073,11 @@ void TGraphicControl::WMPaint(TMessage&) {
     Paint();
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), canvas_(new TControlCanvas(this)) {}
-
-TCustomControl::~TCustomControl() { delete canvas_; }
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TCanvas* TCustomControl::Canvas() {
-    canvas_->Attach();
-    return canvas_;
+    canvas_.Attach();
+    return &canvas_;
 }
 
 void TCustomControl::WMPaint(TMessage& m) {

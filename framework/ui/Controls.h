@@ -173,8 +173,8 @@ public:
     TPoint ClientOrigin() const;
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
-    TSizeConstraints* Constraints() const { return constraints_; }
-    void SetConstraints(TSizeConstraints* c) { constraints_->Assign(c); }
+    TSizeConstraints* Constraints() const { return &constraints_; }
+    void SetConstraints(TSizeConstraints* c) { constraints_.Assign(c); }
 
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
@@ -193,8 +193,8 @@ public:
     void SetColor(TColor color);
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool v);
-    TFont* Font() const { return font_; }
-    void SetFont(TFont* font) { font_->Assign(font); }
+    TFont* Font() const { return &font_; }
+    void SetFont(TFont* font) { font_.Assign(font); }
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool v);
     const String& Hint() const { return hint_; }
@@ -385,7 +385,8 @@ private:
     TAlign align_ = alNone;
     TColor color_ = clWindow;
     bool parentColor_ = true;
-    TFont* font_;
+    // The font and the constraints are parts of the control, handed out by pointer as ever.
+    mutable TFont font_;
     bool parentFont_ = true;
     String hint_;
     bool showHint_ = false;
@@ -393,7 +394,7 @@ private:
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
     String text_;
-    TSizeConstraints* constraints_;
+    mutable TSizeConstraints constraints_;
     std::unique_ptr<TControlEvents> events_;
     static const TControlEvents noEvents_;
     TAnchors anchors_{akLeft, akTop};
@@ -566,7 +567,6 @@ private:
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
-    ~TGraphicControl() override;
     TCanvas* Canvas();
 
 protected:
@@ -574,14 +574,13 @@ protected:
     void WMPaint(TMessage& m) override;
 
 private:
-    TControlCanvas* canvas_;
+    TControlCanvas canvas_{this};
 };
 
 // A windowed control that paints itself on its canvas.
 class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* AOwner);
-    ~TCustomControl() override;
     TCanvas* Canvas();
 
 protected:
@@ -589,7 +588,7 @@ protected:
     void WMPaint(TMessage& m) override;
 
 private:
-    TControlCanvas* canvas_;
+    TControlCanvas canvas_{this};
 };
 
 // Finds the control that owns a window handle.
