@@ -249,23 +249,14 @@ private:
         while (!IsWord("end")) {
             if (tok_.kind == Tok::End)
                 FormError(Format("Missing 'end' of object %s (line %d)", {node.Name.empty() ? node.ClassName : node.Name, node.Line}), tok_.line);
-            if (IsObjectStart()) {
-                TFormObject child = Object();  // may grow gathered_
-                gathered_[level].children.push_back(std::move(child));
-            } else {
-                gathered_[level].properties.push_back(Property());
-            }
+            if (IsObjectStart()) node.Children.push_back(Object());  // Object may grow gathered_
+            else gathered_[level].push_back(Property());
         }
         Advance();
-        MoveExact(gathered_[level].properties, node.Properties);
-        MoveExact(gathered_[level].children, node.Children);
+        std::vector<TFormProperty>& properties = gathered_[level];
+        node.Properties.assign(std::make_move_iterator(properties.begin()), std::make_move_iterator(properties.end()));
+        properties.clear();
         return node;
-    }
-
-    template <class T>
-    static void MoveExact(std::vector<T>& from, std::vector<T>& to) {
-        to.assign(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-        from.clear();
     }
 
     TFormProperty Property() {
@@ -382,18 +373,13 @@ private:
         Advance();
     }
 
-    // What the objects being read hold so far, by depth. A node takes its properties and children at
-    // their exact count: a file of thousands of objects regrows no vector per object, and the tree
-    // keeps no spare capacity.
-    struct Gathered {
-        std::vector<TFormProperty> properties;
-        std::vector<TFormObject> children;
-    };
+    // The properties of the objects being read, by depth. A node takes its own at their exact count:
+    // a file of thousands of objects regrows no vector per object, and the tree keeps no spare capacity.
+    std::vector<std::vector<TFormProperty>> gathered_;
 
     Lexer lex_;
     Token tok_;
     int depth_ = 0;
-    std::vector<Gathered> gathered_;
 };
 
 // ---- printing --------------------------------------------------------------------------------
