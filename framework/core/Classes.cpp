@@ -110,6 +110,17 @@ void TComponentNames::Grow() {
 
 // ---- TComponent ------------------------------------------------------------------------------
 
+namespace {
+
+// A component stands at most once in a list of free notifications. Components are mostly freed last
+// first, so the one leaving is looked for from the end: freeing thousands that each asked to hear of
+// one other component stays linear.
+void Unlist(std::vector<TComponent*>& list, TComponent* component) {
+    if (auto at = std::find(list.rbegin(), list.rend(), component); at != list.rend()) list.erase(std::next(at).base());
+}
+
+}  // namespace
+
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->InsertComponent(this);
 }
@@ -120,8 +131,7 @@ TComponent::~TComponent() {
     while (!freeNotifies_.empty()) {
         TComponent* other = freeNotifies_.back();
         freeNotifies_.pop_back();
-        auto& theirs = other->freeNotifies_;
-        theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+        Unlist(other->freeNotifies_, this);
         other->Notification(this, opRemove);
     }
     DestroyComponents();
@@ -193,9 +203,8 @@ void TComponent::FreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), component), freeNotifies_.end());
-    auto& theirs = component->freeNotifies_;
-    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    Unlist(freeNotifies_, component);
+    Unlist(component->freeNotifies_, this);
 }
 
 void TComponent::DestroyComponents() {
