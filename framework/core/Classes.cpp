@@ -39,7 +39,87 @@ void TPersistent::AssignTo(TPersistent* dest) {
     throw EConvertError(Format("Cannot assign a %s to a %s", {ClassName(), dest ? dest->ClassName() : from}));
 }
 
+// ---- TComponentNames -------------------------------------------------------------------------
+
+namespace {
+
+// FNV-1a over the upper-cased bytes: names equal without regard to ASCII case hash alike.
+uint32_t NameHash(const String& name) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ (c >= 'a' && c <= 'z' ? c - 32u : c)) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
+size_t TComponentNames::Probe(const String& name, uint32_t hash) const {
+    size_t mask = slots_.size() - 1, i = hash & mask;
+    for (; slots_[i].component; i = (i + 1) & mask)
+        if (slots_[i].hash == hash && SameText(slots_[i].component->Name(), name)) break;
+    return i;
+}
+
+TComponent* TComponentNames::Find(const String& name) const {
+    return slots_.empty() ? nullptr : slots_[Probe(name, NameHash(name))].component;
+}
+
+void TComponentNames::Add(TComponent* component) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    uint32_t hash = NameHash(component->Name());
+    Slot& slot = slots_[Probe(component->Name(), hash)];
+    if (slot.component) return void(slot.takenTwice = true);
+    slot = {component, hash, false};
+    ++count_;
+}
+
+void TComponentNames::Remove(TComponent* component, const std::vector<TComponent*>& siblings) {
+    if (slots_.empty()) return;
+    size_t i = Probe(component->Name(), NameHash(component->Name()));
+    Slot& slot = slots_[i];
+    if (slot.component != component) return;
+    if (slot.takenTwice)
+        for (TComponent* c : siblings)
+            if (c != component && SameText(c->Name(), component->Name())) return void(slot.component = c);
+    Erase(i);
+}
+
+// Linear probing without tombstones: the slots after the emptied one move back when their home
+// allows, so that no probe stops short of what it looks for.
+void TComponentNames::Erase(size_t index) {
+    size_t mask = slots_.size() - 1;
+    for (size_t j = (index + 1) & mask; slots_[j].component; j = (j + 1) & mask)
+        if (((j - slots_[j].hash) & mask) >= ((j - index) & mask)) {
+            slots_[index] = slots_[j];
+            index = j;
+        }
+    slots_[index] = {};
+    --count_;
+}
+
+void TComponentNames::Grow() {
+    std::vector<Slot> old(std::max<size_t>(8, 2 * slots_.size()));
+    old.swap(slots_);
+    size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (!s.component) continue;
+        size_t i = s.hash & mask;
+        while (slots_[i].component) i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
 // ---- TComponent ------------------------------------------------------------------------------
+
+namespace {
+
+// A component stands at most once in a list of free notifications. Components are mostly freed last
+// first, so the one leaving is looked for from the end: freeing thousands that each asked to hear of
+// one other component stays linear.
+void Unlist(std::vector<TComponent*>& list, TComponent* component) {
+    if (auto at = std::find(list.rbegin(), list.rend(), component); at != list.rend()) list.erase(std::next(at).base());
+}
+
+}  // namespace
 
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->InsertComponent(this);
@@ -51,8 +131,7 @@ TComponent::~TComponent() {
     while (!freeNotifies_.empty()) {
         TComponent* other = freeNotifies_.back();
         freeNotifies_.pop_back();
-        auto& theirs = other->freeNotifies_;
-        theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+        Unlist(other->freeNotifies_, this);
         other->Notification(this, opRemove);
     }
     DestroyComponents();
@@ -70,33 +149,14 @@ int TComponent::ComponentIndex() const {
     return int(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
-TComponent* TComponent::FindComponent(const String& name) const {
-    if (name.empty() || name.find('\0') != String::npos) return nullptr;
-    auto it = names_.find(UpperCase(name));
-    return it == names_.end() ? nullptr : it->second;
-}
+TComponent* TComponent::FindComponent(const String& name) const { return name.empty() ? nullptr : names_.Find(name); }
 
-// A name taken twice (a component inserted under a name already in use) is marked by a second key
-// that no real name has, its upper-cased name and a NUL; only then does a removal look for another
-// component of that name to take the place, so freeing thousands of components stays linear.
 void TComponent::IndexName(TComponent* component) {
-    if (component->name_.empty()) return;
-    String key = UpperCase(component->name_);
-    if (!names_.emplace(key, component).second) names_.emplace(key + '\0', nullptr);
+    if (!component->name_.empty()) names_.Add(component);
 }
 
 void TComponent::UnindexName(TComponent* component) {
-    if (component->name_.empty()) return;
-    String key = UpperCase(component->name_);
-    auto it = names_.find(key);
-    if (it == names_.end() || it->second != component) return;
-    names_.erase(it);
-    auto clash = names_.find(key + '\0');
-    if (clash == names_.end()) return;
-    // The first other component of the same name, left out by the clash, takes the place.
-    for (TComponent* c : components_)
-        if (c != component && SameText(c->name_, component->name_)) return void(names_.emplace(key, c));
-    names_.erase(clash);
+    if (!component->name_.empty()) names_.Remove(component, components_);
 }
 
 void TComponent::SetName(const String& name) {
@@ -143,9 +203,8 @@ void TComponent::FreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-    freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), component), freeNotifies_.end());
-    auto& theirs = component->freeNotifies_;
-    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    Unlist(freeNotifies_, component);
+    Unlist(component->freeNotifies_, this);
 }
 
 void TComponent::DestroyComponents() {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 #include "core/BlockVector.h"
 #include "core/Messages.h"
@@ -65,6 +64,35 @@ enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesi
 using TComponentState = Set<TComponentStateItem>;
 enum TOperation { opInsert, opRemove };
 
+class TComponent;
+
+// The components of one owner by name, without regard to ASCII case. One flat table of hashes and
+// components, at most half full, so that naming, finding and freeing each of thousands of components
+// loaded from a form file probes a few adjacent slots instead of chasing a node of its own per name.
+class TComponentNames {
+public:
+    TComponent* Find(const String& name) const;
+    // Holds component under its name; a name already held is marked taken twice and keeps its holder.
+    void Add(TComponent* component);
+    // Lets go of component if it holds its name. A name taken twice passes to the first other of
+    // siblings with that name; the mark goes with the last of them.
+    void Remove(TComponent* component, const std::vector<TComponent*>& siblings);
+
+private:
+    struct Slot {
+        TComponent* component = nullptr;  // nullptr: empty
+        uint32_t hash = 0;
+        bool takenTwice = false;
+    };
+    // The slot holding name, or the empty slot where it would go.
+    size_t Probe(const String& name, uint32_t hash) const;
+    void Erase(size_t index);
+    void Grow();
+
+    std::vector<Slot> slots_;  // a power of two long
+    size_t count_ = 0;
+};
+
 // An object with a name and an owner that frees what it owns; what form files create.
 class TComponent : public TPersistent {
 public:
@@ -111,9 +139,7 @@ private:
 
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
-    // Owned components by upper-cased name, so that naming each of thousands of components loaded
-    // from a form file does not scan all the others.
-    std::unordered_map<String, TComponent*> names_;
+    TComponentNames names_;
     std::vector<TComponent*> freeNotifies_;
     String name_;
     intptr_t tag_ = 0;

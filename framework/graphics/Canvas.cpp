@@ -67,19 +67,16 @@ struct TCanvas::Device {
     }
 };
 
-TCanvas::TCanvas() : font_(new TFont), pen_(new TPen), brush_(new TBrush) {
+TCanvas::TCanvas() {
     LiveCanvases().insert(this);
-    font_->SetOnChange([this](TObject*) { fontDirty_ = true; });
-    brush_->SetOnChange([this](TObject*) { brushDirty_ = true; });
+    font_.SetOnChange([this](TObject*) { fontDirty_ = true; });
+    brush_.SetOnChange([this](TObject*) { brushDirty_ = true; });
 }
 
 TCanvas::TCanvas(TSurface* surface) : TCanvas() { surface_ = surface; }
 
 TCanvas::~TCanvas() {
     LiveCanvases().erase(this);
-    delete font_;
-    delete pen_;
-    delete brush_;
 }
 
 TCanvas* TCanvas::FromHandle(HDC dc) {
@@ -128,9 +125,9 @@ HDC TCanvas::Handle() {
     TCanvas* dc = device_ ? FromHandle(device_) : nullptr;
     if (!dc) return this;
     // The context draws with this canvas's tools, as when they are selected into it.
-    dc->font_->Assign(font_);
-    dc->pen_->Assign(pen_);
-    dc->brush_->Assign(brush_);
+    dc->font_.Assign(&font_);
+    dc->pen_.Assign(&pen_);
+    dc->brush_.Assign(&brush_);
     dc->textColor_ = textColor_, dc->bkColor_ = bkColor_, dc->bkMode_ = bkMode_;
     dc->fontDirty_ = dc->brushDirty_ = false;
     return dc;
@@ -139,10 +136,10 @@ HDC TCanvas::Handle() {
 void TCanvas::SetHandle(HDC dc) { device_ = dc == this ? nullptr : static_cast<TCanvas*>(dc); }
 
 void TCanvas::RequireTextState() {
-    if (fontDirty_) textColor_ = ColorToRGB(font_->Color());
+    if (fontDirty_) textColor_ = ColorToRGB(font_.Color());
     if (brushDirty_) {
-        bkColor_ = ColorToRGB(brush_->Color());
-        bkMode_ = brush_->Style() == bsClear ? TRANSPARENT : OPAQUE;
+        bkColor_ = ColorToRGB(brush_.Color());
+        bkMode_ = brush_.Style() == bsClear ? TRANSPARENT : OPAQUE;
     }
     fontDirty_ = brushDirty_ = false;
 }
@@ -175,16 +172,16 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
 // Lines are clipped as a whole first: a line outside the clip costs nothing, a straight thin one is a
 // single span, and a slanted one stops stepping as soon as it has left the clip for good.
 void TCanvas::PenLine(const Device& d, TPoint a, TPoint b) {
-    if (pen_->Style() == psClear || a == b) return;
-    int w = pen_->Width();
+    if (pen_.Style() == psClear || a == b) return;
+    int w = pen_.Width();
     if (w <= 0) return;
     int before = w / 2;  // a square stamped at x covers columns x - before .. x - before + w - 1
     TRect reach{std::min(a.X, b.X) - before, std::min(a.Y, b.Y) - before, std::max(a.X, b.X) - before + w,
                 std::max(a.Y, b.Y) - before + w};
     if (IntersectRect(reach, d.clip).IsEmpty()) return;
-    uint32_t pixel = PixelOf(pen_->Color());
-    int mix = pen_->Mix();
-    std::vector<int> pattern = w == 1 ? DashPattern(pen_->Style()) : std::vector<int>{};
+    uint32_t pixel = PixelOf(pen_.Color());
+    int mix = pen_.Mix();
+    std::vector<int> pattern = w == 1 ? DashPattern(pen_.Style()) : std::vector<int>{};
     if (pattern.empty() && w == 1) {
         if (a.Y == b.Y) {
             d.Span(a.Y, a.X < b.X ? a.X : b.X + 1, a.X < b.X ? b.X : a.X + 1, pixel, mix);
@@ -233,17 +230,17 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 // ---- shapes ----------------------------------------------------------------------------------
 
 void TCanvas::FillRect(const TRect& r) {
-    if (brush_->Style() == bsClear) return;
+    if (brush_.Style() == bsClear) return;
     Device d = Open(true);
-    Raster::PatternRect(*d.surface, IntersectRect(d.clip, d.At(r)), PixelOf(brush_->Color()), PATCOPY);
+    Raster::PatternRect(*d.surface, IntersectRect(d.clip, d.At(r)), PixelOf(brush_.Color()), PATCOPY);
     Finish(d);
 }
 
 void TCanvas::FrameRect(const TRect& r) {
-    if (brush_->Style() == bsClear || r.IsEmpty()) return;
+    if (brush_.Style() == bsClear || r.IsEmpty()) return;
     Device d = Open(true);
     TRect a = d.At(r);
-    uint32_t pixel = PixelOf(brush_->Color());
+    uint32_t pixel = PixelOf(brush_.Color());
     d.Span(a.Top, a.Left, a.Right, pixel, R2_COPYPEN);
     d.Span(a.Bottom - 1, a.Left, a.Right, pixel, R2_COPYPEN);
     for (int y = a.Top + 1; y < a.Bottom - 1; ++y) {
@@ -269,18 +266,18 @@ void TCanvas::DrawFocusRect(const TRect& r) {
 void TCanvas::Shape(const TRect& box, int cornerWidth, int cornerHeight) {
     Device d = Open(true);
     TRect area = d.At(Normalized(box));
-    bool penOn = pen_->Style() != psClear;
+    bool penOn = pen_.Style() != psClear;
     // Without a pen the fill alone covers what the outline would have: one pixel less right and below.
     if (!penOn) --area.Right, --area.Bottom;
     std::vector<TSpan> rows = RoundBoxRows(area, cornerWidth, cornerHeight);
-    std::vector<TSpan> inner = penOn ? ErodeRows(rows, pen_->Width()) : rows;
-    bool dashed = penOn && pen_->Width() == 1 && cornerWidth == 0 && !DashPattern(pen_->Style()).empty();
-    uint32_t brush = PixelOf(brush_->Color()), pen = PixelOf(pen_->Color());
-    int mix = pen_->Mix();
+    std::vector<TSpan> inner = penOn ? ErodeRows(rows, pen_.Width()) : rows;
+    bool dashed = penOn && pen_.Width() == 1 && cornerWidth == 0 && !DashPattern(pen_.Style()).empty();
+    uint32_t brush = PixelOf(brush_.Color()), pen = PixelOf(pen_.Color());
+    int mix = pen_.Mix();
     for (size_t i = 0; i < rows.size(); ++i) {
         int y = area.Top + int(i);
         const TSpan &row = rows[i], &in = inner[i];
-        if (brush_->Style() != bsClear && !in.Empty()) d.Span(y, in.Left, in.Right, brush, mix);
+        if (brush_.Style() != bsClear && !in.Empty()) d.Span(y, in.Left, in.Right, brush, mix);
         if (!penOn || dashed || row.Empty()) continue;
         if (in.Empty()) {
             d.Span(y, row.Left, row.Right, pen, mix);
@@ -313,9 +310,9 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) {
     Device d = Open(true);
     std::vector<TPointF> corners;
     for (const TPoint& p : points) corners.push_back({double(p.X + d.origin.X), double(p.Y + d.origin.Y)});
-    if (brush_->Style() != bsClear) {
-        uint32_t brush = PixelOf(brush_->Color());
-        PolygonSpans(corners, [&](int y, int l, int r) { d.Span(y, l, r, brush, pen_->Mix()); });
+    if (brush_.Style() != bsClear) {
+        uint32_t brush = PixelOf(brush_.Color());
+        PolygonSpans(corners, [&](int y, int l, int r) { d.Span(y, l, r, brush, pen_.Mix()); });
     }
     for (size_t i = 0; i < points.size(); ++i) {
         const TPoint &a = points[i], &b = points[(i + 1) % points.size()];
@@ -334,7 +331,7 @@ void TCanvas::FillQuad(const Device& d, const double (&xs)[4], const double (&ys
 void TCanvas::DrawTextLine(const Device& d, int x, int y, const String& text, const std::vector<int>& underlined,
                            bool opaque) {
     TFontEngine& engine = TFontEngine::Instance();
-    const TFontData& font = font_->Data();
+    const TFontData& font = font_.Data();
     const TTextMetrics& m = engine.Metrics(font);
     TTextDirection dir(font.Escapement);
     TPoint o = d.At(x, y);
@@ -380,14 +377,14 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const String& text) {
     RequireTextState();
     Device d = Open(true);
     d.clip = IntersectRect(d.clip, d.At(r));
-    if (brush_->Style() != bsClear) Raster::PatternRect(*d.surface, d.clip, PixelOf(bkColor_), PATCOPY);
+    if (brush_.Style() != bsClear) Raster::PatternRect(*d.surface, d.clip, PixelOf(bkColor_), PATCOPY);
     DrawTextLine(d, x, y, text, {}, false);
     Finish(d);
 }
 
 TSize TCanvas::TextExtent(const String& text) {
     TFontEngine& engine = TFontEngine::Instance();
-    return {engine.TextWidth(font_->Data(), text), engine.Metrics(font_->Data()).Height};
+    return {engine.TextWidth(font_.Data(), text), engine.Metrics(font_.Data()).Height};
 }
 
 int TCanvas::DrawText(const String& text, TRect& rect, UINT format) {
@@ -396,8 +393,8 @@ int TCanvas::DrawText(const String& text, TRect& rect, UINT format) {
 }
 
 int TCanvas::DeviceDrawText(const String& text, TRect& rect, UINT format) {
-    std::vector<TTextLine> lines = LayoutText(text, format, rect.Width(), font_->Data());
-    int lineHeight = TFontEngine::Instance().Metrics(font_->Data()).Height;
+    std::vector<TTextLine> lines = LayoutText(text, format, rect.Width(), font_.Data());
+    int lineHeight = TFontEngine::Instance().Metrics(font_.Data()).Height;
     int height = int(lines.size()) * lineHeight;
     if (format & DT_CALCRECT) {
         int width = 0;
@@ -440,7 +437,7 @@ void TCanvas::DrawSurface(const TRect& dest, const TSurface& source, const TRect
     Device d = Open(true);
     Raster::Stretch(*d.surface, {dest.Left + d.origin.X, dest.Top + d.origin.Y, dest.Width(), dest.Height()}, source,
                     {sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()}, d.clip, rop,
-                    PixelOf(brush_->Color()), skip);
+                    PixelOf(brush_.Color()), skip);
     Finish(d);
 }
 
@@ -449,14 +446,14 @@ void TCanvas::StretchBlt(int x, int y, int w, int h, TCanvas* source, int sx, in
     Device d = Open(true);
     s.host->Reading(IntersectRect(Normalized(Bounds(sx + s.origin.X, sy + s.origin.Y, sw, sh)), s.surface->Bounds()));
     Raster::Stretch(*d.surface, {x + d.origin.X, y + d.origin.Y, w, h}, *s.surface,
-                    {sx + s.origin.X, sy + s.origin.Y, sw, sh}, d.clip, rop, PixelOf(brush_->Color()));
+                    {sx + s.origin.X, sy + s.origin.Y, sw, sh}, d.clip, rop, PixelOf(brush_.Color()));
     Finish(d);
 }
 
 void TCanvas::PatBlt(int x, int y, int w, int h, DWORD rop) {
     Device d = Open(true);
     TRect area = d.At(Normalized(Bounds(x, y, w, h)));
-    Raster::PatternRect(*d.surface, IntersectRect(d.clip, area), PixelOf(brush_->Color()), rop);
+    Raster::PatternRect(*d.surface, IntersectRect(d.clip, area), PixelOf(brush_.Color()), rop);
     Finish(d);
 }
 

@@ -34,12 +34,12 @@ public:
     explicit TCanvas(TSurface* surface);
     ~TCanvas() override;
 
-    TFont* Font() const { return font_; }
-    void SetFont(TFont* font) { font_->Assign(font); }
-    TPen* Pen() const { return pen_; }
-    void SetPen(TPen* pen) { pen_->Assign(pen); }
-    TBrush* Brush() const { return brush_; }
-    void SetBrush(TBrush* brush) { brush_->Assign(brush); }
+    TFont* Font() const { return &font_; }
+    void SetFont(TFont* font) { font_.Assign(font); }
+    TPen* Pen() const { return &pen_; }
+    void SetPen(TPen* pen) { pen_.Assign(pen); }
+    TBrush* Brush() const { return &brush_; }
+    void SetBrush(TBrush* brush) { brush_.Assign(brush); }
     TCopyMode CopyMode() const { return copyMode_; }
     void SetCopyMode(TCopyMode mode) { copyMode_ = mode; }
     TPoint PenPos() const { return penPos_; }
@@ -147,9 +147,10 @@ private:
     void PenLine(const Device& device, TPoint a, TPoint b);
     void Shape(const TRect& box, int cornerWidth, int cornerHeight);
 
-    TFont* font_;
-    TPen* pen_;
-    TBrush* brush_;
+    // Held in the canvas, not apart: a form of thousands of labels makes and frees thousands of canvases.
+    mutable TFont font_;
+    mutable TPen pen_;
+    mutable TBrush brush_;
     TSurface* surface_ = nullptr;
     TCanvas* device_ = nullptr;
     TPoint origin_;

@@ -51,7 +51,7 @@ class TFormLoader {
 public:
     explicit TFormLoader(TComponent* root) : root_(root) {}
 
-    void Load(const TFormObject& tree) {
+    void Load(TFormObject& tree) {
         BeginLoading(root_);
         try {
             if (root_->Name().empty() && !tree.Name.empty()) Guard(tree.Name, tree.Line, [&] { root_->SetName(UniqueRootName(tree.Name)); });
@@ -106,14 +106,19 @@ private:
         for (auto c = loaded_.rbegin(); c != loaded_.rend(); ++c) (*c)->Updated();
     }
 
-    // owner owns instance's nested objects and publishes the methods its events bind to.
-    void ReadObject(const TFormObject& node, TComponent* instance, TComponent* owner) {
+    // owner owns instance's nested objects and publishes the methods its events bind to. Each nested
+    // object is let go once read, so that a large form's tree and its components are never all held
+    // at once, and the components take the memory the tree just left.
+    void ReadObject(TFormObject& node, TComponent* instance, TComponent* owner) {
         ReadProperties(instance, node.Properties, NodePath(node), owner);
         TComponent* childOwner = node.Kind == TFormObjectKind::Inline && instance != root_ ? instance : owner;
-        for (const TFormObject& child : node.Children) ReadChild(child, instance, childOwner);
+        for (TFormObject& child : node.Children) {
+            ReadChild(child, instance, childOwner);
+            child = TFormObject();
+        }
     }
 
-    void ReadChild(const TFormObject& node, TComponent* parent, TComponent* owner) {
+    void ReadChild(TFormObject& node, TComponent* parent, TComponent* owner) {
         TComponent* child = nullptr;
         String path = NodePath(node);
         if (node.Kind == TFormObjectKind::Inherited) {
@@ -334,14 +339,14 @@ void CheckNames(const TFormObject& node, std::vector<const TFormObject*>& named)
 
 }  // namespace
 
-void ReadComponentFromTree(TComponent* root, const TFormObject& tree) { TFormLoader(root).Load(tree); }
+void ReadComponentFromTree(TComponent* root, TFormObject tree) { TFormLoader(root).Load(tree); }
 
 void ReadComponentFromText(TComponent* root, const String& text) { ReadComponentFromTree(root, ParseForm(text)); }
 
 TComponent* CreateComponentFromText(const String& text, TComponent* owner) {
     TFormObject tree = ParseForm(text);
     std::unique_ptr<TComponent> root(CreatableClass(tree).Create(owner));
-    ReadComponentFromTree(root.get(), tree);
+    ReadComponentFromTree(root.get(), std::move(tree));
     return root.release();
 }
 

@@ -9,8 +9,8 @@
 // methods; component references are fixed up after the whole file; then every component read,
 // root first, gets Loaded in creation order and leaves the loading state.
 // Errors raise EParserError ("Error reading Label1.Foo: Property Foo does not exist on line 7")
-// or EClassNotFound, naming the line.
-void ReadComponentFromTree(TComponent* root, const TFormObject& tree);
+// or EClassNotFound, naming the line. The tree is used up as it is read.
+void ReadComponentFromTree(TComponent* root, TFormObject tree);
 void ReadComponentFromText(TComponent* root, const String& text);
 // Creates the root from the class the file names, with owner, and reads the file into it.
 TComponent* CreateComponentFromText(const String& text, TComponent* owner = nullptr);

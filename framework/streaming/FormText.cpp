@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <locale.h>
 
 namespace {
@@ -243,13 +244,18 @@ private:
             Advance();
             Expect(']');
         }
+        size_t level = size_t(depth_) - 1;
+        if (gathered_.size() <= level) gathered_.resize(level + 1);
         while (!IsWord("end")) {
             if (tok_.kind == Tok::End)
                 FormError(Format("Missing 'end' of object %s (line %d)", {node.Name.empty() ? node.ClassName : node.Name, node.Line}), tok_.line);
-            if (IsObjectStart()) node.Children.push_back(Object());
-            else node.Properties.push_back(Property());
+            if (IsObjectStart()) node.Children.push_back(Object());  // Object may grow gathered_
+            else gathered_[level].push_back(Property());
         }
         Advance();
+        std::vector<TFormProperty>& properties = gathered_[level];
+        node.Properties.assign(std::make_move_iterator(properties.begin()), std::make_move_iterator(properties.end()));
+        properties.clear();
         return node;
     }
 
@@ -366,6 +372,10 @@ private:
         }
         Advance();
     }
+
+    // The properties of the objects being read, by depth. A node takes its own at their exact count:
+    // a file of thousands of objects regrows no vector per object, and the tree keeps no spare capacity.
+    std::vector<std::vector<TFormProperty>> gathered_;
 
     Lexer lex_;
     Token tok_;

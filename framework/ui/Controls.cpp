@@ -51,17 +51,16 @@ void TControlCanvas::Attach() { WindowManager().AttachCanvas(this, control_); }
 
 // ---- TControl --------------------------------------------------------------------------------
 
-TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), font_(new TFont), constraints_(new TSizeConstraints) {
-    font_->SetOnChange([this](TObject* s) { FontChanged(s); });
-    constraints_->SetOnChange([this](TObject*) { SetBounds(left_, top_, width_, height_); });
+const TControlEvents TControl::noEvents_;
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    font_.SetOnChange([this](TObject* s) { FontChanged(s); });
+    constraints_.SetOnChange([this](TObject*) { SetBounds(left_, top_, width_, height_); });
 }
 
 TControl::~TControl() {
     Application->ControlDestroying(this);
     if (parent_) parent_->RemoveControl(this);
-    delete constraints_;
-    delete font_;
 }
 
 namespace {
@@ -81,7 +80,7 @@ void LimitBounds(int& left, int& top, int& width, int& height) {
 }  // namespace
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    constraints_->Constrain(width, height);
+    constraints_.Constrain(width, height);
     LimitBounds(left, top, width, height);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     bool resized = width != width_ || height != height_;
@@ -263,7 +262,7 @@ void TControl::SetParentBiDiMode(bool v) {
 
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
     bool handled = false;
-    if (onMouseWheel_) onMouseWheel_(this, shift, wheelDelta, mousePos, handled);
+    if (const auto& handler = Events().onMouseWheel) handler(this, shift, wheelDelta, mousePos, handled);
     if (handled) return true;
     if (wheelDelta < 0) return DoMouseWheelDown(shift, mousePos);
     if (wheelDelta > 0) return DoMouseWheelUp(shift, mousePos);
@@ -272,13 +271,13 @@ bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) 
 
 bool TControl::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
     bool handled = false;
-    if (onMouseWheelDown_) onMouseWheelDown_(this, shift, mousePos, handled);
+    if (const auto& handler = Events().onMouseWheelDown) handler(this, shift, mousePos, handled);
     return handled;
 }
 
 bool TControl::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
     bool handled = false;
-    if (onMouseWheelUp_) onMouseWheelUp_(this, shift, mousePos, handled);
+    if (const auto& handler = Events().onMouseWheelUp) handler(this, shift, mousePos, handled);
     return handled;
 }
 
@@ -368,11 +367,11 @@ void TControl::SendToBack() {
 }
 
 void TControl::Click() {
-    if (onClick_) onClick_(this);
+    if (const auto& handler = Events().onClick) handler(this);
 }
 
 void TControl::DblClick() {
-    if (onDblClick_) onDblClick_(this);
+    if (const auto& handler = Events().onDblClick) handler(this);
 }
 
 TCustomForm* TControl::GetParentForm() const {
@@ -399,7 +398,7 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 }
 
 void TControl::Resize() {
-    if (onResize_) onResize_(this);
+    if (const auto& handler = Events().onResize) handler(this);
 }
 
 void TControl::RequestAlign() {
@@ -407,15 +406,15 @@ void TControl::RequestAlign() {
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (onMouseDown_) onMouseDown_(this, button, shift, x, y);
+    if (const auto& handler = Events().onMouseDown) handler(this, button, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (onMouseUp_) onMouseUp_(this, button, shift, x, y);
+    if (const auto& handler = Events().onMouseUp) handler(this, button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (onMouseMove_) onMouseMove_(this, shift, x, y);
+    if (const auto& handler = Events().onMouseMove) handler(this, shift, x, y);
 }
 
 void TControl::DoMouseButton(TMessage& m, TMouseButton button, bool down) {
@@ -508,7 +507,7 @@ void TControl::CMParentColorChanged(TMessage& m) {
 
 void TControl::CMParentFontChanged(TMessage&) {
     if (!parentFont_ || !parent_) return;
-    font_->Assign(parent_->Font());
+    font_.Assign(parent_->Font());
     parentFont_ = true;
 }
 
@@ -790,7 +789,7 @@ void TWinControl::SetBorderWidth(int v) {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-    constraints_->Constrain(width, height);
+    constraints_.Constrain(width, height);
     LimitBounds(left, top, width, height);
     bool moved = left != left_ || top != top_;
     bool resized = width != width_ || height != height_;
@@ -988,23 +987,23 @@ bool TWinControl::DoKeyPress(char& key) {
 }
 
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
-    if (onKeyDown_) onKeyDown_(this, key, shift);
+    if (const auto& handler = Events().onKeyDown) handler(this, key, shift);
 }
 
 void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
-    if (onKeyUp_) onKeyUp_(this, key, shift);
+    if (const auto& handler = Events().onKeyUp) handler(this, key, shift);
 }
 
 void TWinControl::KeyPress(char& key) {
-    if (onKeyPress_) onKeyPress_(this, key);
+    if (const auto& handler = Events().onKeyPress) handler(this, key);
 }
 
 void TWinControl::DoEnter() {
-    if (onEnter_) onEnter_(this);
+    if (const auto& handler = Events().onEnter) handler(this);
 }
 
 void TWinControl::DoExit() {
-    if (onExit_) onExit_(this);
+    if (const auto& handler = Events().onExit) handler(this);
 }
 
 void TWinControl::CMEnter(TMessage&) { DoEnter(); }
@@ -1062,13 +1061,11 @@ void TWinControl::WindowFlash(bool invert) { WindowManager().Flash(this, invert)
 
 // ---- TGraphicControl and TCustomControl ------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), canvas_(new TControlCanvas(this)) {}
-
-TGraphicControl::~TGraphicControl() { delete canvas_; }
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TCanvas* TGraphicControl::Canvas() {
-    canvas_->Attach();
-    return canvas_;
+    canvas_.Attach();
+    return &canvas_;
 }
 
 void TGraphicControl::WMPaint(TMessage&) {
@@ -1076,13 +1073,11 @@ void TGraphicControl::WMPaint(TMessage&) {
     Paint();
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), canvas_(new TControlCanvas(this)) {}
-
-TCustomControl::~TCustomControl() { delete canvas_; }
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TCanvas* TCustomControl::Canvas() {
-    canvas_->Attach();
-    return canvas_;
+    canvas_.Attach();
+    return &canvas_;
 }
 
 void TCustomControl::WMPaint(TMessage& m) {

@@ -1,6 +1,7 @@
 // The control model: TControl, TWinControl, TGraphicControl, TCustomControl and their messages.
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 #include "core/Classes.h"
 #include "graphics/Graphics.h"
@@ -121,6 +122,29 @@ private:
 
 // ---- TControl --------------------------------------------------------------------------------
 
+// The handlers of a control and, for a windowed one, of its focus, keys and docking. Few of the
+// thousands of controls a form file may hold have any, so they live apart, made with the first one
+// set: a control without them is a few hundred bytes smaller to make, walk and free.
+struct TControlEvents {
+    TNotifyEvent onClick, onDblClick, onResize;
+    TMouseEvent onMouseDown, onMouseUp;
+    TMouseMoveEvent onMouseMove;
+    TMouseWheelEvent onMouseWheel;
+    TMouseWheelUpDownEvent onMouseWheelUp, onMouseWheelDown;
+    TDragOverEvent onDragOver;
+    TDragDropEvent onDragDrop;
+    TStartDragEvent onStartDrag;
+    TEndDragEvent onEndDrag, onEndDock;
+    TStartDockEvent onStartDock;
+    TNotifyEvent onEnter, onExit;
+    TKeyEvent onKeyDown, onKeyUp;
+    TKeyPressEvent onKeyPress;
+    TDockDropEvent onDockDrop;
+    TDockOverEvent onDockOver;
+    TGetSiteInfoEvent onGetSiteInfo;
+    TUnDockEvent onUnDock;
+};
+
 // Something on a form with a place, a size, a parent, mouse events and a look.
 class TControl : public TComponent {
 public:
@@ -149,8 +173,8 @@ public:
     TPoint ClientOrigin() const;
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
-    TSizeConstraints* Constraints() const { return constraints_; }
-    void SetConstraints(TSizeConstraints* c) { constraints_->Assign(c); }
+    TSizeConstraints* Constraints() const { return &constraints_; }
+    void SetConstraints(TSizeConstraints* c) { constraints_.Assign(c); }
 
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
@@ -169,8 +193,8 @@ public:
     void SetColor(TColor color);
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool v);
-    TFont* Font() const { return font_; }
-    void SetFont(TFont* font) { font_->Assign(font); }
+    TFont* Font() const { return &font_; }
+    void SetFont(TFont* font) { font_.Assign(font); }
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool v);
     const String& Hint() const { return hint_; }
@@ -192,18 +216,18 @@ public:
     TControlState ControlState() const { return controlState_; }
     void SetControlState(TControlState s) { controlState_ = s; }
 
-    const TNotifyEvent& OnClick() const { return onClick_; }
-    void SetOnClick(TNotifyEvent e) { onClick_ = std::move(e); }
-    const TNotifyEvent& OnDblClick() const { return onDblClick_; }
-    void SetOnDblClick(TNotifyEvent e) { onDblClick_ = std::move(e); }
-    const TMouseEvent& OnMouseDown() const { return onMouseDown_; }
-    void SetOnMouseDown(TMouseEvent e) { onMouseDown_ = std::move(e); }
-    const TMouseEvent& OnMouseUp() const { return onMouseUp_; }
-    void SetOnMouseUp(TMouseEvent e) { onMouseUp_ = std::move(e); }
-    const TMouseMoveEvent& OnMouseMove() const { return onMouseMove_; }
-    void SetOnMouseMove(TMouseMoveEvent e) { onMouseMove_ = std::move(e); }
-    const TNotifyEvent& OnResize() const { return onResize_; }
-    void SetOnResize(TNotifyEvent e) { onResize_ = std::move(e); }
+    const TNotifyEvent& OnClick() const { return Events().onClick; }
+    void SetOnClick(TNotifyEvent e) { SetEvent(&TControlEvents::onClick, std::move(e)); }
+    const TNotifyEvent& OnDblClick() const { return Events().onDblClick; }
+    void SetOnDblClick(TNotifyEvent e) { SetEvent(&TControlEvents::onDblClick, std::move(e)); }
+    const TMouseEvent& OnMouseDown() const { return Events().onMouseDown; }
+    void SetOnMouseDown(TMouseEvent e) { SetEvent(&TControlEvents::onMouseDown, std::move(e)); }
+    const TMouseEvent& OnMouseUp() const { return Events().onMouseUp; }
+    void SetOnMouseUp(TMouseEvent e) { SetEvent(&TControlEvents::onMouseUp, std::move(e)); }
+    const TMouseMoveEvent& OnMouseMove() const { return Events().onMouseMove; }
+    void SetOnMouseMove(TMouseMoveEvent e) { SetEvent(&TControlEvents::onMouseMove, std::move(e)); }
+    const TNotifyEvent& OnResize() const { return Events().onResize; }
+    void SetOnResize(TNotifyEvent e) { SetEvent(&TControlEvents::onResize, std::move(e)); }
 
     // Sides of the parent the control keeps its distance to when the parent is resized; both sides of
     // an axis stretch it, neither keeps its centre in proportion.
@@ -215,12 +239,12 @@ public:
     void SetParentBiDiMode(bool v);
     bool IsBiDiModeStored() const { return !parentBiDiMode_; }
 
-    const TMouseWheelEvent& OnMouseWheel() const { return onMouseWheel_; }
-    void SetOnMouseWheel(TMouseWheelEvent e) { onMouseWheel_ = std::move(e); }
-    const TMouseWheelUpDownEvent& OnMouseWheelUp() const { return onMouseWheelUp_; }
-    void SetOnMouseWheelUp(TMouseWheelUpDownEvent e) { onMouseWheelUp_ = std::move(e); }
-    const TMouseWheelUpDownEvent& OnMouseWheelDown() const { return onMouseWheelDown_; }
-    void SetOnMouseWheelDown(TMouseWheelUpDownEvent e) { onMouseWheelDown_ = std::move(e); }
+    const TMouseWheelEvent& OnMouseWheel() const { return Events().onMouseWheel; }
+    void SetOnMouseWheel(TMouseWheelEvent e) { SetEvent(&TControlEvents::onMouseWheel, std::move(e)); }
+    const TMouseWheelUpDownEvent& OnMouseWheelUp() const { return Events().onMouseWheelUp; }
+    void SetOnMouseWheelUp(TMouseWheelUpDownEvent e) { SetEvent(&TControlEvents::onMouseWheelUp, std::move(e)); }
+    const TMouseWheelUpDownEvent& OnMouseWheelDown() const { return Events().onMouseWheelDown; }
+    void SetOnMouseWheelDown(TMouseWheelUpDownEvent e) { SetEvent(&TControlEvents::onMouseWheelDown, std::move(e)); }
 
     // Drag and drop: with DragMode dmAutomatic a press of the left button starts a drag; otherwise
     // BeginDrag does. Controls under the pointer accept the drop through OnDragOver.
@@ -238,18 +262,18 @@ public:
     // Whether a drag of source may drop here (OnDragOver; no handler refuses), and the drop itself.
     virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
     virtual void DragDrop(TObject* source, int x, int y);
-    const TDragOverEvent& OnDragOver() const { return onDragOver_; }
-    void SetOnDragOver(TDragOverEvent e) { onDragOver_ = std::move(e); }
-    const TDragDropEvent& OnDragDrop() const { return onDragDrop_; }
-    void SetOnDragDrop(TDragDropEvent e) { onDragDrop_ = std::move(e); }
-    const TStartDragEvent& OnStartDrag() const { return onStartDrag_; }
-    void SetOnStartDrag(TStartDragEvent e) { onStartDrag_ = std::move(e); }
-    const TEndDragEvent& OnEndDrag() const { return onEndDrag_; }
-    void SetOnEndDrag(TEndDragEvent e) { onEndDrag_ = std::move(e); }
-    const TStartDockEvent& OnStartDock() const { return onStartDock_; }
-    void SetOnStartDock(TStartDockEvent e) { onStartDock_ = std::move(e); }
-    const TEndDragEvent& OnEndDock() const { return onEndDock_; }
-    void SetOnEndDock(TEndDragEvent e) { onEndDock_ = std::move(e); }
+    const TDragOverEvent& OnDragOver() const { return Events().onDragOver; }
+    void SetOnDragOver(TDragOverEvent e) { SetEvent(&TControlEvents::onDragOver, std::move(e)); }
+    const TDragDropEvent& OnDragDrop() const { return Events().onDragDrop; }
+    void SetOnDragDrop(TDragDropEvent e) { SetEvent(&TControlEvents::onDragDrop, std::move(e)); }
+    const TStartDragEvent& OnStartDrag() const { return Events().onStartDrag; }
+    void SetOnStartDrag(TStartDragEvent e) { SetEvent(&TControlEvents::onStartDrag, std::move(e)); }
+    const TEndDragEvent& OnEndDrag() const { return Events().onEndDrag; }
+    void SetOnEndDrag(TEndDragEvent e) { SetEvent(&TControlEvents::onEndDrag, std::move(e)); }
+    const TStartDockEvent& OnStartDock() const { return Events().onStartDock; }
+    void SetOnStartDock(TStartDockEvent e) { SetEvent(&TControlEvents::onStartDock, std::move(e)); }
+    const TEndDragEvent& OnEndDock() const { return Events().onEndDock; }
+    void SetOnEndDock(TEndDragEvent e) { SetEvent(&TControlEvents::onEndDock, std::move(e)); }
 
     // Messages: Perform runs the window procedure, which dispatches to the named handlers.
     intptr_t Perform(uint32_t msg, intptr_t wParam = 0, intptr_t lParam = 0);
@@ -331,6 +355,15 @@ protected:
     virtual void CMEnter(TMessage& m) { DefaultHandler(m); }
     virtual void CMExit(TMessage& m) { DefaultHandler(m); }
 
+    // The handlers set so far: none until the first is.
+    const TControlEvents& Events() const { return events_ ? *events_ : noEvents_; }
+    template <class E>
+    void SetEvent(E TControlEvents::*handler, E e) {
+        if (!events_ && !e) return;
+        if (!events_) events_ = std::make_unique<TControlEvents>();
+        events_.get()->*handler = std::move(e);
+    }
+
     // Fields of the model, reachable from derived classes.
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -352,7 +385,8 @@ private:
     TAlign align_ = alNone;
     TColor color_ = clWindow;
     bool parentColor_ = true;
-    TFont* font_;
+    // The font and the constraints are parts of the control, handed out by pointer as ever.
+    mutable TFont font_;
     bool parentFont_ = true;
     String hint_;
     bool showHint_ = false;
@@ -360,26 +394,18 @@ private:
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
     String text_;
-    TSizeConstraints* constraints_;
-    TNotifyEvent onClick_, onDblClick_, onResize_;
-    TMouseEvent onMouseDown_, onMouseUp_;
-    TMouseMoveEvent onMouseMove_;
+    mutable TSizeConstraints constraints_;
+    std::unique_ptr<TControlEvents> events_;
+    static const TControlEvents noEvents_;
     TAnchors anchors_{akLeft, akTop};
     TRect anchorBounds_;   // bounds when the anchor rules were taken
     TPoint anchorParent_;  // the parent's client size then
     bool anchoring_ = false;
     TBiDiMode biDiMode_ = bdLeftToRight;
     bool parentBiDiMode_ = true;
-    TMouseWheelEvent onMouseWheel_;
-    TMouseWheelUpDownEvent onMouseWheelUp_, onMouseWheelDown_;
     TCursor dragCursor_ = crDrag;
     TDragMode dragMode_ = dmManual;
     TDragKind dragKind_ = dkDrag;
-    TDragOverEvent onDragOver_;
-    TDragDropEvent onDragDrop_;
-    TStartDragEvent onStartDrag_;
-    TEndDragEvent onEndDrag_, onEndDock_;
-    TStartDockEvent onStartDock_;
 };
 
 // ---- TWinControl -----------------------------------------------------------------------------
@@ -423,16 +449,16 @@ public:
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int v);
 
-    const TNotifyEvent& OnEnter() const { return onEnter_; }
-    void SetOnEnter(TNotifyEvent e) { onEnter_ = std::move(e); }
-    const TNotifyEvent& OnExit() const { return onExit_; }
-    void SetOnExit(TNotifyEvent e) { onExit_ = std::move(e); }
-    const TKeyEvent& OnKeyDown() const { return onKeyDown_; }
-    void SetOnKeyDown(TKeyEvent e) { onKeyDown_ = std::move(e); }
-    const TKeyEvent& OnKeyUp() const { return onKeyUp_; }
-    void SetOnKeyUp(TKeyEvent e) { onKeyUp_ = std::move(e); }
-    const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
-    void SetOnKeyPress(TKeyPressEvent e) { onKeyPress_ = std::move(e); }
+    const TNotifyEvent& OnEnter() const { return Events().onEnter; }
+    void SetOnEnter(TNotifyEvent e) { SetEvent(&TControlEvents::onEnter, std::move(e)); }
+    const TNotifyEvent& OnExit() const { return Events().onExit; }
+    void SetOnExit(TNotifyEvent e) { SetEvent(&TControlEvents::onExit, std::move(e)); }
+    const TKeyEvent& OnKeyDown() const { return Events().onKeyDown; }
+    void SetOnKeyDown(TKeyEvent e) { SetEvent(&TControlEvents::onKeyDown, std::move(e)); }
+    const TKeyEvent& OnKeyUp() const { return Events().onKeyUp; }
+    void SetOnKeyUp(TKeyEvent e) { SetEvent(&TControlEvents::onKeyUp, std::move(e)); }
+    const TKeyPressEvent& OnKeyPress() const { return Events().onKeyPress; }
+    void SetOnKeyPress(TKeyPressEvent e) { SetEvent(&TControlEvents::onKeyPress, std::move(e)); }
 
     // The input method is the platform's own; these are kept for form files and read back.
     TImeMode ImeMode() const { return imeMode_; }
@@ -440,14 +466,14 @@ public:
     const TImeName& ImeName() const { return imeName_; }
     void SetImeName(const TImeName& n) { imeName_ = n; }
     // Dock events are stored and read back; docking itself is not offered.
-    const TDockDropEvent& OnDockDrop() const { return onDockDrop_; }
-    void SetOnDockDrop(TDockDropEvent e) { onDockDrop_ = std::move(e); }
-    const TDockOverEvent& OnDockOver() const { return onDockOver_; }
-    void SetOnDockOver(TDockOverEvent e) { onDockOver_ = std::move(e); }
-    const TGetSiteInfoEvent& OnGetSiteInfo() const { return onGetSiteInfo_; }
-    void SetOnGetSiteInfo(TGetSiteInfoEvent e) { onGetSiteInfo_ = std::move(e); }
-    const TUnDockEvent& OnUnDock() const { return onUnDock_; }
-    void SetOnUnDock(TUnDockEvent e) { onUnDock_ = std::move(e); }
+    const TDockDropEvent& OnDockDrop() const { return Events().onDockDrop; }
+    void SetOnDockDrop(TDockDropEvent e) { SetEvent(&TControlEvents::onDockDrop, std::move(e)); }
+    const TDockOverEvent& OnDockOver() const { return Events().onDockOver; }
+    void SetOnDockOver(TDockOverEvent e) { SetEvent(&TControlEvents::onDockOver, std::move(e)); }
+    const TGetSiteInfoEvent& OnGetSiteInfo() const { return Events().onGetSiteInfo; }
+    void SetOnGetSiteInfo(TGetSiteInfoEvent e) { SetEvent(&TControlEvents::onGetSiteInfo, std::move(e)); }
+    const TUnDockEvent& OnUnDock() const { return Events().onUnDock; }
+    void SetOnUnDock(TUnDockEvent e) { SetEvent(&TControlEvents::onUnDock, std::move(e)); }
 
     void SetBounds(int left, int top, int width, int height) override;
     TRect ClientRect() const override;
@@ -531,15 +557,8 @@ private:
     bool parentCtl3D_ = true;
     int borderWidth_ = 0;
     int alignLevel_ = 0;
-    TNotifyEvent onEnter_, onExit_;
-    TKeyEvent onKeyDown_, onKeyUp_;
-    TKeyPressEvent onKeyPress_;
     TImeMode imeMode_ = imDontCare;
     TImeName imeName_;
-    TDockDropEvent onDockDrop_;
-    TDockOverEvent onDockOver_;
-    TGetSiteInfoEvent onGetSiteInfo_;
-    TUnDockEvent onUnDock_;
 };
 
 // ---- TGraphicControl and TCustomControl ------------------------------------------------------
@@ -548,7 +567,6 @@ private:
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
-    ~TGraphicControl() override;
     TCanvas* Canvas();
 
 protected:
@@ -556,14 +574,13 @@ protected:
     void WMPaint(TMessage& m) override;
 
 private:
-    TControlCanvas* canvas_;
+    TControlCanvas canvas_{this};
 };
 
 // A windowed control that paints itself on its canvas.
 class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* AOwner);
-    ~TCustomControl() override;
     TCanvas* Canvas();
 
 protected:
@@ -571,7 +588,7 @@ protected:
     void WMPaint(TMessage& m) override;
 
 private:
-    TControlCanvas* canvas_;
+    TControlCanvas canvas_{this};
 };
 
 // Finds the control that owns a window handle.

@@ -16,21 +16,22 @@ bool TControl::Dragging() const { return Application->DragControl() == this; }
 void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
     // A control without OnDragOver takes no drops.
     accept = false;
-    if (!onDragOver_) return;
+    const auto& handler = Events().onDragOver;
+    if (!handler) return;
     accept = true;
-    onDragOver_(this, source, x, y, state, accept);
+    handler(this, source, x, y, state, accept);
 }
 
 void TControl::DragDrop(TObject* source, int x, int y) {
-    if (onDragDrop_) onDragDrop_(this, source, x, y);
+    if (const auto& handler = Events().onDragDrop) handler(this, source, x, y);
 }
 
 void TControl::DoStartDrag(TDragObject*& dragObject) {
-    if (onStartDrag_) onStartDrag_(this, dragObject);
+    if (const auto& handler = Events().onStartDrag) handler(this, dragObject);
 }
 
 void TControl::DoEndDrag(TObject* target, int x, int y) {
-    if (onEndDrag_) onEndDrag_(this, target, x, y);
+    if (const auto& handler = Events().onEndDrag) handler(this, target, x, y);
 }
 
 // ---- the application's part ------------------------------------------------------------------

@@ -92,6 +92,33 @@ TEST(Ownership, NamesAreFoundWithoutRegardToCaseThroughRenamesAndMoves) {
     EXPECT_EQ(root.FindComponent("ALPHA"), z);
 }
 
+// Hundreds of names, freed in an order unrelated to their making, and a name taken three times: every
+// name left stays found, every freed one is gone, and the name passes on twice.
+TEST(Ownership, NamesStayFoundAcrossManyRemovals) {
+    TComponent root(nullptr), other(nullptr);
+    std::vector<TComponent*> made;
+    for (int i = 0; i < 300; ++i) made.push_back(MakeProbe(&root, "Comp" + std::to_string(i)));
+    std::vector<bool> freed(made.size());
+    for (size_t k = 0; k < made.size(); k += 3) {
+        size_t i = (k * 7919) % made.size();
+        delete made[i];
+        freed[i] = true;
+    }
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(root.FindComponent("COMP" + std::to_string(i)), freed[i] ? nullptr : made[i]) << i;
+    auto* first = MakeProbe(&root, "Twice");
+    auto* second = MakeProbe(&other, "TWICE");
+    root.InsertComponent(second);
+    auto* third = MakeProbe(&other, "twice");
+    root.InsertComponent(third);
+    delete first;
+    EXPECT_EQ(root.FindComponent("Twice"), second);
+    delete second;
+    EXPECT_EQ(root.FindComponent("Twice"), third);
+    delete third;
+    EXPECT_EQ(root.FindComponent("Twice"), nullptr);
+}
+
 TEST(Ownership, DuplicateNameRefused) {
     TComponent root(nullptr);
     MakeProbe(&root, "x");

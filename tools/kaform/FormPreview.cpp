@@ -63,7 +63,7 @@ void RenderFormFile(TFormObject tree, const String& formFile, const String& pngF
     static_cast<THeadlessBackend*>(backend.get())->SetScreenSize(screen);
     SetBackend(std::move(backend));
     TForm* form = NewForm<TForm>(Application);
-    ReadComponentFromTree(form, tree);
+    ReadComponentFromTree(form, std::move(tree));
     for (const auto& [name, className] : unknown) {
         std::cerr << formFile << ": " << className << " is not known; " << name << " is drawn as a box\n";
         if (auto* box = dynamic_cast<TUnknownComponentBox*>(form->FindComponent(name))) box->ClassLabel = className;
