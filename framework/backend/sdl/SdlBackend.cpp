@@ -267,32 +267,24 @@ public:
     void Present(TWinControl* w, const TRect& damaged) override { PresentAreas(w, {damaged}); }
 
     // Only the damaged parts travel to the window, each as it is: a small animation would otherwise
-    // upload the whole window, or the box around two distant labels, at every tick. All of them go
-    // in one update, which waits for the X server once.
+    // upload the whole window, or the box around two distant labels, at every tick. On X they go
+    // straight from our surface; elsewhere through SDL's window surface, in one update.
     void PresentAreas(TWinControl* w, const std::vector<TRect>& areas) override {
         SDL_Window* win = WindowOf(w);
         if (!win) return;
-        SDL_Surface* target = SDL_GetWindowSurface(win);
-        if (!target) return;
         TSurface* surface = WindowManager().Surface(w);
         TRect area = ClientArea(w);
         TRect shown = IntersectRect(area, surface->Bounds());
-        SDL_Surface* source = nullptr;
-        std::vector<SDL_Rect> updated;
-        updated.reserve(areas.size());
-        for (const TRect& damaged : areas) {
-            TRect part = IntersectRect(damaged, shown);
-            if (part.IsEmpty()) continue;
-            if (!source)
-                source = SDL_CreateRGBSurfaceWithFormatFrom(surface->Row(0), surface->Width(), surface->Height(), 32,
-                                                            surface->Stride() * 4, SDL_PIXELFORMAT_RGB888);
-            SDL_Rect from{part.Left, part.Top, part.Width(), part.Height()};
-            SDL_Rect to{part.Left - area.Left, part.Top - area.Top, part.Width(), part.Height()};
-            // The blit clips `to` to the window's surface, which may still be of the size before a resize.
-            if (SDL_BlitSurface(source, &from, target, &to) == 0 && to.w > 0 && to.h > 0) updated.push_back(to);
-        }
-        if (source) SDL_FreeSurface(source);
-        if (!updated.empty()) SDL_UpdateWindowSurfaceRects(win, updated.data(), int(updated.size()));
+        std::vector<x11::Part> parts;
+        parts.reserve(areas.size());
+        for (const TRect& damaged : areas)
+            if (TRect part = IntersectRect(damaged, shown); !part.IsEmpty())
+                parts.push_back({part.Left, part.Top, part.Width(), part.Height()});
+        if (parts.empty()) return;
+        if (x11::PutImage(win, surface->Row(0), surface->Width(), surface->Height(), surface->Stride() * 4, area.Left,
+                          area.Top, parts))
+            return;
+        PresentThroughSdl(win, *surface, area, parts);
     }
 
     bool WaitEvent(TInputEvent& event, int64_t timeoutMs) override {
@@ -398,6 +390,22 @@ private:
         bool flashing = false;
         Uint64 flashedAt = 0;
     };
+
+    void PresentThroughSdl(SDL_Window* win, TSurface& surface, const TRect& area, const std::vector<x11::Part>& parts) {
+        SDL_Surface* target = SDL_GetWindowSurface(win);
+        if (!target) return;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(surface.Row(0), surface.Width(), surface.Height(), 32,
+                                                                 surface.Stride() * 4, SDL_PIXELFORMAT_RGB888);
+        std::vector<SDL_Rect> updated;
+        for (const x11::Part& part : parts) {
+            SDL_Rect from{part.x, part.y, part.width, part.height};
+            SDL_Rect to{part.x - area.Left, part.y - area.Top, part.width, part.height};
+            // The blit clips `to` to the window's surface, which may still be of the size before a resize.
+            if (SDL_BlitSurface(source, &from, target, &to) == 0 && to.w > 0 && to.h > 0) updated.push_back(to);
+        }
+        SDL_FreeSurface(source);
+        if (!updated.empty()) SDL_UpdateWindowSurfaceRects(win, updated.data(), int(updated.size()));
+    }
 
     // Any real window gives the X connection, which all of them share; none before the first one.
     SDL_Window* ConnectionWindow() const { return wakeFd_ >= 0 && !windows_.empty() ? windows_.begin()->second.sdl : nullptr; }

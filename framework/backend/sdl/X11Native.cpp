@@ -228,6 +228,26 @@ void FoundQuiet(SDL_Window* window) {
     if (n.display) NoteQuiet(n.display);
 }
 
+bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int strideBytes, int originX, int originY,
+              const std::vector<Part>& parts) {
+    if (SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_RGB888) return false;
+    Native n = NativeOf(window);
+    if (!n.display) return false;
+    int screen = DefaultScreen(n.display);
+    if (DefaultDepth(n.display, screen) != 24) return false;
+    XImage* image = XCreateImage(n.display, DefaultVisual(n.display, screen), 24, ZPixmap, 0,
+                                 static_cast<char*>(const_cast<void*>(pixels)), unsigned(width), unsigned(height), 32,
+                                 strideBytes);
+    if (!image) return false;
+    for (const Part& p : parts)
+        XPutImage(n.display, n.window, DefaultGC(n.display, screen), image, p.x, p.y, p.x - originX, p.y - originY,
+                  unsigned(p.width), unsigned(p.height));
+    image->data = nullptr;  // the caller's pixels
+    XDestroyImage(image);
+    XFlush(n.display);
+    return true;
+}
+
 bool SetTitle(SDL_Window* window, const std::string& utf8) {
     Native n = NativeOf(window);
     if (!n.display) return false;

@@ -3,6 +3,7 @@
 // headers, whose names the X headers' macros would clash with.
 #pragma once
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -55,6 +56,16 @@ bool EventsPending(SDL_Window* window, Look look);
 // The descriptor was found quiet (a sleep on it ran out).
 void FoundQuiet(SDL_Window* window);
 
+// Copies parts of a 32-bit xRGB image into the window through the connection itself. SDL's upload
+// through shared memory waits for the server to finish reading it, a round trip per frame that costs
+// an animation more than the copy of its few changed rows. (originX, originY) is where the window's
+// client area begins in the image; parts are in image coordinates. False when the window is not on
+// X or its pixels are not 24-bit true colour.
+struct Part {
+    int x, y, width, height;
+};
+bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int strideBytes, int originX, int originY,
+              const std::vector<Part>& parts);
 // Names the window (WM_NAME and _NET_WM_NAME, both UTF-8); false when it is not on X.
 bool SetTitle(SDL_Window* window, const std::string& utf8);
 // Puts an unmanaged popup window above every other window of the display.
