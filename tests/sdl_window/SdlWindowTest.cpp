@@ -11,6 +11,7 @@
 #include <thread>
 #include "TestDisplay.h"
 #include "XWindowFacts.h"
+#include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 
 extern char** environ;
@@ -138,6 +139,34 @@ TEST_F(SdlWindowTest, OnlySizeableBordersMakeResizableWindowsAndADialogIsTypedAs
 
 // The loop sleeps on the X connection; what already waits for it must end the sleep at once, and a
 // wake from another thread must end it at all. Each wait has a long limit it should never reach.
+// What the server shows is what was painted, at the client area's corner, and a change of one control
+// reaches it.
+TEST_F(SdlWindowTest, ServerShowsThePaintedPixels) {
+    auto* form = new TForm(nullptr);
+    form->SetCaption("Pixels");
+    form->SetBounds(40, 40, 200, 150);
+    form->SetColor(clRed);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(10, 10, 20, 20);
+    panel->SetColor(clBlue);
+    form->Show();
+    Application->ProcessMessages();
+    Application->IdleWork();
+    SDL_Window* win = WindowOf(form);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(ServerPixel(win, 0, 0), 0xFF0000);
+    EXPECT_EQ(ServerPixel(win, 9, 15), 0xFF0000);
+    EXPECT_EQ(ServerPixel(win, 10, 10), 0x0000FF);
+    EXPECT_EQ(ServerPixel(win, 29, 29), 0x0000FF);
+    panel->SetColor(clLime);
+    Application->IdleWork();
+    EXPECT_EQ(ServerPixel(win, 15, 15), 0x00FF00);
+    EXPECT_EQ(ServerPixel(win, 30, 30), 0xFF0000);
+    delete form;
+}
+
 // A new caption reaches the server under both names window managers read, in UTF-8.
 TEST_F(SdlWindowTest, RetitledWindowIsNamedInUtf8) {
     auto* form = new TForm(nullptr);

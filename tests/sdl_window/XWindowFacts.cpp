@@ -27,6 +27,17 @@ std::string Utf8Property(Display* d, Window window, const char* property) {
 
 }  // namespace
 
+long ServerPixel(SDL_Window* win, int x, int y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return -1;
+    long pixel = long(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixel;
+}
+
 XWindowFacts ReadXWindowFacts(SDL_Window* win) {
     XWindowFacts facts;
     SDL_SysWMinfo info;

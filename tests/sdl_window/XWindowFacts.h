@@ -16,6 +16,8 @@ struct XWindowFacts {
 };
 
 XWindowFacts ReadXWindowFacts(SDL_Window* window);
+// The colour the X server holds at (x, y) of the window's client area, as 0xRRGGBB; -1 when unreadable.
+long ServerPixel(SDL_Window* window, int x, int y);
 
 // Watches a display for the first window another client maps at its top level.
 class XMapWatcher {
