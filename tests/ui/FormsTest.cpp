@@ -20,6 +20,9 @@ protected:
     }
     void TearDown() override { delete form; }
 
+    // A log entry of MakeTimer's: the timer's name and when it fired.
+    static String At(const char* name, uint32_t start, uint32_t ms) { return String(name) + "@" + IntToStr(start + ms); }
+
     TTimer* MakeTimer(uint32_t interval, std::vector<String>& log, const String& name) {
         auto* t = new TTimer(form);
         t->SetInterval(interval);
@@ -36,9 +39,9 @@ TEST_F(FormsTest, TimersFireInDueOrderUnderTheVirtualClock) {
     MakeTimer(300, log, "slow");
     MakeTimer(100, log, "fast");
     gui::AdvanceTime(650);
-    auto at = [&](const char* name, uint32_t ms) { return String(name) + "@" + IntToStr(start + ms); };
-    EXPECT_EQ(log, (std::vector<String>{at("fast", 100), at("fast", 200), at("slow", 300), at("fast", 300),
-                                        at("fast", 400), at("fast", 500), at("slow", 600), at("fast", 600)}))
+    EXPECT_EQ(log, (std::vector<String>{At("fast", start, 100), At("fast", start, 200), At("slow", start, 300),
+                                        At("fast", start, 300), At("fast", start, 400), At("fast", start, 500),
+                                        At("slow", start, 600), At("fast", start, 600)}))
         << "timers due at once fire in the order they were scheduled";
 }
 
@@ -115,8 +118,7 @@ TEST_F(FormsTest, TimersShareWakeUpsWhereTheBackendAsks) {
     MakeTimer(50, log, "slow");
     gui::AdvanceTime(60);
     // fast waits up to 5 ms, slow up to 12: fast's second tick (due 45) and slow's first share 50.
-    auto at = [&](const char* name, uint32_t ms) { return String(name) + "@" + IntToStr(start + ms); };
-    EXPECT_EQ(log, (std::vector<String>{at("fast", 25), at("fast", 50), at("slow", 50)}));
+    EXPECT_EQ(log, (std::vector<String>{At("fast", start, 25), At("fast", start, 50), At("slow", start, 50)}));
 }
 
 TEST_F(FormsTest, DisabledTimerOrOneWithoutHandlerNeverFires) {
