@@ -21,7 +21,9 @@ protected:
     void TearDown() override { delete form; }
 
     // A log entry of MakeTimer's: the timer's name and when it fired.
-    static String At(const char* name, uint32_t start, uint32_t ms) { return String(name) + "@" + IntToStr(start + ms); }
+    static String At(const char* name, uint32_t start, uint32_t ms) {
+        return String(name) + "@" + IntToStr(start + ms);
+    }
 
     TTimer* MakeTimer(uint32_t interval, std::vector<String>& log, const String& name) {
         auto* t = new TTimer(form);
