@@ -153,7 +153,7 @@ TEST_F(DesktopTest, ShowcaseWindowsStayPutOpenAboveTheirOwnerAndSurviveBeingClos
     std::vector<long> motif = desktop_->MotifHints(main);
     ASSERT_EQ(motif.size(), 3u);
     EXPECT_EQ(motif[1] & (kFuncMinimize | kFuncMaximize | kFuncClose), kFuncClose);
-    std::vector<String> actions = desktop_->AllowedActions(main);
+    std::vector<String> actions = desktop_->AtomNames(main, "_NET_WM_ALLOWED_ACTIONS");
     EXPECT_EQ(std::count(actions.begin(), actions.end(), "_NET_WM_ACTION_MAXIMIZE_HORZ"), 0);
     EXPECT_EQ(std::count(actions.begin(), actions.end(), "_NET_WM_ACTION_RESIZE"), 0);
 
@@ -202,6 +202,13 @@ TEST_F(DesktopTest, ShowcaseWindowsStayPutOpenAboveTheirOwnerAndSurviveBeingClos
     EXPECT_EQ(desktop_->WindowType(dialog), "_NET_WM_WINDOW_TYPE_DIALOG");
     EXPECT_TRUE(Above(dialog, main));
     Point dialogAt = Origin(dialog);
+    // The showcase, no longer active, flashes: the window manager is asked to mark it and unmark it.
+    auto marked = [&] {
+        auto states = desktop_->AtomNames(main, "_NET_WM_STATE");
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") == 1;
+    };
+    EXPECT_TRUE(desktop_->WaitUntil(marked, kWait));
+    EXPECT_TRUE(desktop_->WaitUntil([&] { return !marked(); }, kWait));
     Click(dialog, {5, 5});
     desktop_->RequestClose(dialog);
     EXPECT_TRUE(showcase.AwaitGone(dialog));

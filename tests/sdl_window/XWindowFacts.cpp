@@ -184,9 +184,9 @@ std::vector<long> XDesktop::MotifHints(unsigned long window) {
     return hints;
 }
 
-std::vector<std::string> XDesktop::AllowedActions(unsigned long window) {
+std::vector<std::string> XDesktop::AtomNames(unsigned long window, const char* property) {
     std::vector<std::string> names;
-    for (long atom : Longs(D(display_), window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM)) names.push_back(AtomName(D(display_), atom));
+    for (long atom : Longs(D(display_), window, property, XA_ATOM)) names.push_back(AtomName(D(display_), atom));
     return names;
 }
 

@@ -47,8 +47,9 @@ public:
     unsigned long TransientFor(unsigned long window);
     // _MOTIF_WM_HINTS: flags, functions, decorations; empty when unset.
     std::vector<long> MotifHints(unsigned long window);
-    // The action atoms the window manager allows (_NET_WM_ALLOWED_ACTIONS), by name.
-    std::vector<std::string> AllowedActions(unsigned long window);
+    // The atoms of a list property, by name: the actions the window manager allows
+    // (_NET_WM_ALLOWED_ACTIONS), the states it gives the window (_NET_WM_STATE).
+    std::vector<std::string> AtomNames(unsigned long window, const char* property);
     bool ClientOrigin(unsigned long window, int& x, int& y);
     // Place of the window's top-level ancestor among the root's children, bottom first; -1 if gone.
     int StackIndex(unsigned long window);

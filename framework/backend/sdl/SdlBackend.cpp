@@ -327,9 +327,8 @@ public:
         if (wakeFd_ >= 0) (void)!write(wakeFd_, &kOneWake, sizeof kOneWake);
     }
 
-    // Each flash costs a round trip to the X server, and the form's and the application's flashers
-    // ask the same of one window at the same tick. A repeat within half a second is left out: SDL
-    // itself ends a flash after a second.
+    // The form's and the application's flashers ask the same of one window at the same tick. A
+    // repeat within half a second is left out (SDL itself ends a flash after a second).
     void FlashWindow(TWinControl* w, bool invert) override {
         auto it = windows_.find(w);
         if (it == windows_.end() || !it->second.sdl) return;
@@ -338,7 +337,7 @@ public:
         if (real.flashing == invert && now - real.flashedAt < kFlashRepeatMs) return;
         real.flashing = invert;
         real.flashedAt = now;
-        SDL_FlashWindow(real.sdl, invert ? SDL_FLASH_BRIEFLY : SDL_FLASH_CANCEL);
+        if (!x11::DemandAttention(real.sdl, invert)) SDL_FlashWindow(real.sdl, invert ? SDL_FLASH_BRIEFLY : SDL_FLASH_CANCEL);
     }
 
     void SetCursorShape(TCursor c) override {

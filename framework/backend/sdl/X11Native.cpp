@@ -7,7 +7,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 
@@ -75,15 +77,21 @@ Bool IsPropertyChange(Display*, XEvent* event, XPointer arg) {
     return event->type == PropertyNotify && event->xproperty.window == want->window && event->xproperty.atom == want->property;
 }
 
-// Asks the window manager for the frame it will give a window not yet mapped, and waits for its
-// answer on the connection (it comes at once; the limit only guards against a manager that hangs).
-void RequestExtents(Display* d, Window w) {
+// A request about window w to the window manager, which listens on the root window.
+void SendToManager(Display* d, Window w, const char* message, std::initializer_list<long> data = {}) {
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = w;
-    request.xclient.message_type = AtomOf(d, "_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.message_type = AtomOf(d, message);
     request.xclient.format = 32;
+    std::copy(data.begin(), data.end(), request.xclient.data.l);
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+}
+
+// Asks the window manager for the frame it will give a window not yet mapped, and waits for its
+// answer on the connection (it comes at once; the limit only guards against a manager that hangs).
+void RequestExtents(Display* d, Window w) {
+    SendToManager(d, w, "_NET_REQUEST_FRAME_EXTENTS");
     PropertyOf want{w, AtomOf(d, "_NET_FRAME_EXTENTS")};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     FrameExtents ignored;
@@ -244,6 +252,16 @@ bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int
                   unsigned(p.width), unsigned(p.height));
     image->data = nullptr;  // the caller's pixels
     XDestroyImage(image);
+    XFlush(n.display);
+    return true;
+}
+
+bool DemandAttention(SDL_Window* window, bool demand) {
+    Native n = NativeOf(window);
+    if (!n.display) return false;
+    constexpr long kRemove = 0, kAdd = 1, kFromApplication = 1;
+    SendToManager(n.display, n.window, "_NET_WM_STATE",
+                  {demand ? kAdd : kRemove, long(AtomOf(n.display, "_NET_WM_STATE_DEMANDS_ATTENTION")), 0, kFromApplication});
     XFlush(n.display);
     return true;
 }

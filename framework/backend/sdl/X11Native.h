@@ -66,6 +66,10 @@ struct Part {
 };
 bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int strideBytes, int originX, int originY,
               const std::vector<Part>& parts);
+// Asks the window manager to mark the window as wanting attention (its title or taskbar button
+// flashes), or to stop; one message, where SDL's flash reads the window's hints back first. False
+// when the window is not on X.
+bool DemandAttention(SDL_Window* window, bool demand);
 // Names the window (WM_NAME and _NET_WM_NAME, both UTF-8); false when it is not on X.
 bool SetTitle(SDL_Window* window, const std::string& utf8);
 // Puts an unmanaged popup window above every other window of the display.
