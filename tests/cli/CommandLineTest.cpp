@@ -150,12 +150,16 @@ TEST_F(CommandLineTest, EveryProgramAndToolReadsItsCommandLineTheSameWay) {
         TRun run = Run(c.Program, c.Args);
         const String& text = c.Stream == Out ? run.Out : run.Err;
         EXPECT_EQ(run.Status, c.Status) << command << "\nout: " << run.Out << "\nerr: " << run.Err;
-        if (!c.FirstWord.empty()) EXPECT_EQ(FirstWord(text), c.FirstWord) << command << "\n" << text;
+        if (!c.FirstWord.empty()) {
+            EXPECT_EQ(FirstWord(text), c.FirstWord) << command << "\n" << text;
+        }
         EXPECT_NE(text.find(c.Mentions), String::npos) << command << "\n" << text;
         if (c.Stream == Err) {
             EXPECT_EQ(run.Out, "") << command;
             EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << command << "\n" << run.Err;
-            if (c.Status == 2) EXPECT_NE(run.Err.find("see "), String::npos) << command << "\n" << run.Err;
+            if (c.Status == 2) {
+                EXPECT_NE(run.Err.find("see "), String::npos) << command << "\n" << run.Err;
+            }
         } else if (c.Status == 0) {
             EXPECT_EQ(run.Err, "") << command;
         }
