@@ -314,10 +314,10 @@ public:
         return false;
     }
 
-    // Only another thread can find the loop asleep: the loop's own thread looks at its timers and
-    // posted messages again before it waits, and a wake from it would cost a round of the loop.
     bool SharesWakeUps() const override { return true; }
 
+    // Only another thread can find the loop asleep: the loop's own thread looks at its timers and
+    // posted messages again before it waits, and a wake from it would cost a round of the loop.
     void Wake() override {
         if (std::this_thread::get_id() == loopThread_) return;
         // The event ends SDL's own wait (before the first window), the descriptor a sleep on X.

@@ -9,9 +9,9 @@
 #include <poll.h>
 #include <algorithm>
 #include <chrono>
-#include <initializer_list>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace x11 {
 namespace {
