@@ -62,8 +62,9 @@ if [ "$PAGES" != 1 ]; then
 fi
 SHOWN=1
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$APID/stat"; }
-HZ=$(getconf CLK_TCK)
+# Processor time of all the program's threads in nanoseconds: the scheduler's own count, finer than
+# the 10 ms ticks of /proc/PID/stat, which at 1 % of a core over 20 s would be only 20 of them.
+cpu_ns() { cat /proc/"$APID"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.0f", sum }'; }
 printf "%-5s %8s %12s %14s" page "% core" "memory MiB" "peak MiB"
 [ -n "${CALLGRIND:-}" ] && printf " %16s" "instructions/s"
 printf "\n"
@@ -74,10 +75,10 @@ for PAGE in $PAGES; do
     sleep 1
   fi
   [ -n "${CALLGRIND:-}" ] && callgrind_control --zero "$APID" >/dev/null 2>&1 && callgrind_control --instr=on "$APID" >/dev/null 2>&1
-  START_TICKS=$(ticks)
+  START_CPU=$(cpu_ns)
   START_NS=$(date +%s%N)
   sleep "$DURATION"
-  END_TICKS=$(ticks)
+  END_CPU=$(cpu_ns)
   END_NS=$(date +%s%N)
   IR=""
   if [ -n "${CALLGRIND:-}" ]; then
@@ -89,9 +90,9 @@ for PAGE in $PAGES; do
   fi
   RSS=$(awk '/^VmRSS/ { print $2 }' "/proc/$APID/status")
   HWM=$(awk '/^VmHWM/ { print $2 }' "/proc/$APID/status")
-  awk -v t="$((END_TICKS - START_TICKS))" -v hz="$HZ" -v ns="$((END_NS - START_NS))" -v rss="$RSS" -v hwm="$HWM" \
+  awk -v cpu_ns="$((END_CPU - START_CPU))" -v ns="$((END_NS - START_NS))" -v rss="$RSS" -v hwm="$HWM" \
       -v page="$PAGE" -v ir="$IR" 'BEGIN {
-    cpu = t / hz; wall = ns / 1e9;
+    cpu = cpu_ns / 1e9; wall = ns / 1e9;
     printf "%-5s %8.2f %12.1f %14.1f", page, 100 * cpu / wall, rss / 1024, hwm / 1024;
     if (ir != "") printf " %16.0f", ir / wall;
     printf "\n";

@@ -1,6 +1,8 @@
 // TPicture and the graphic classes it knows.
 #include "graphics/Picture.h"
 
+#include <typeinfo>
+
 namespace {
 
 const bool registeredPicture = [] {
@@ -34,8 +36,12 @@ void TPicture::Adopt(TGraphic* graphic) {
 void TPicture::SetGraphic(TGraphic* graphic) {
     if (!graphic) return Adopt(nullptr);
     if (graphic == graphic_.get()) return;
-    std::unique_ptr<TGraphic> copy(
-        CreateGraphic(FindGraphicClass(graphic->ClassName()), "Unknown picture class " + graphic->ClassName()));
+    // A plain bitmap shown in place of a plain bitmap is copied into it, as animations assign a frame
+    // at every tick; a bitmap's Assign takes all of its state.
+    if (graphic_ && typeid(*graphic_) == typeid(TBitmap) && typeid(*graphic) == typeid(TBitmap))
+        return graphic_->Assign(graphic);
+    const TGraphicFormat* format = FindGraphicClass(graphic->ClassName());
+    std::unique_ptr<TGraphic> copy(CreateGraphic(format, format ? String() : "Unknown picture class " + graphic->ClassName()));
     copy->Assign(graphic);
     Adopt(copy.release());
 }

@@ -90,6 +90,18 @@ TEST(Picture, AssignCopiesBetweenPicturesAndGraphics) {
     ASSERT_NE(dynamic_cast<TBitmap*>(b.Graphic()), nullptr);
     EXPECT_NE(b.Graphic(), a.Graphic());
     EXPECT_EQ(b.Width(), 3);
+    // A bitmap assigned over a bitmap lands in the one held: once changed, with the new pixels.
+    TGraphic* held = b.Graphic();
+    int changes = 0;
+    b.SetOnChange([&](TObject*) { ++changes; });
+    TBitmap frame;
+    frame.SetSize(2, 1);
+    frame.Canvas()->SetPixels(1, 0, clRed);
+    b.Assign(&frame);
+    EXPECT_EQ(b.Graphic(), held);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_PIXEL(b.Bitmap()->Canvas(), 1, 0, clRed);
     TBitmap bitmap;
     bitmap.Assign(&a);
     EXPECT_EQ(bitmap.Width(), 3);

@@ -215,6 +215,12 @@ constexpr auto kFreshLook = std::chrono::milliseconds(1);
 
 void NoteQuiet(Display* display) { lastQuiet = {display, XNextRequest(display), std::chrono::steady_clock::now()}; }
 
+// Sends what is buffered and reads what came meanwhile, as XFlush does; found quiet, the look before
+// the next sleep need not read the connection again.
+void Send(Display* display) {
+    if (XPending(display) == 0) NoteQuiet(display);
+}
+
 }  // namespace
 
 bool EventsPending(SDL_Window* window, Look look) {
@@ -252,7 +258,7 @@ bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int
                   unsigned(p.width), unsigned(p.height));
     image->data = nullptr;  // the caller's pixels
     XDestroyImage(image);
-    XFlush(n.display);
+    Send(n.display);
     return true;
 }
 
@@ -262,7 +268,6 @@ bool DemandAttention(SDL_Window* window, bool demand) {
     constexpr long kRemove = 0, kAdd = 1, kFromApplication = 1;
     SendToManager(n.display, n.window, "_NET_WM_STATE",
                   {demand ? kAdd : kRemove, long(AtomOf(n.display, "_NET_WM_STATE_DEMANDS_ATTENTION")), 0, kFromApplication});
-    XFlush(n.display);
     return true;
 }
 
@@ -273,7 +278,6 @@ bool SetTitle(SDL_Window* window, const std::string& utf8) {
     auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     for (Atom name : {Atom(XA_WM_NAME), AtomOf(n.display, "_NET_WM_NAME")})
         XChangeProperty(n.display, n.window, name, type, 8, PropModeReplace, bytes, int(utf8.size()));
-    XFlush(n.display);
     return true;
 }
 

@@ -60,7 +60,8 @@ void FoundQuiet(SDL_Window* window);
 // through shared memory waits for the server to finish reading it, a round trip per frame that costs
 // an animation more than the copy of its few changed rows. (originX, originY) is where the window's
 // client area begins in the image; parts are in image coordinates. False when the window is not on
-// X or its pixels are not 24-bit true colour.
+// X or its pixels are not 24-bit true colour. The parts are sent at once, with anything buffered
+// before them.
 struct Part {
     int x, y, width, height;
 };
@@ -69,6 +70,8 @@ bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int
 // Asks the window manager to mark the window as wanting attention (its title or taskbar button
 // flashes), or to stop; one message, where SDL's flash reads the window's hints back first. False
 // when the window is not on X.
+// This and SetTitle only buffer their requests: an animation changes them on a timer tick, and the
+// tick's upload or the look before the next sleep sends them in the same write.
 bool DemandAttention(SDL_Window* window, bool demand);
 // Names the window (WM_NAME and _NET_WM_NAME, both UTF-8); false when it is not on X.
 bool SetTitle(SDL_Window* window, const std::string& utf8);
