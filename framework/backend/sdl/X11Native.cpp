@@ -227,11 +227,15 @@ bool EventsPending(SDL_Window* window, Look look) {
     Native n = NativeOf(window);
     if (!n.display) return false;
     if (XEventsQueued(n.display, QueuedAlready) > 0) return true;
-    // Xlib reads the connection ahead only while it waits for a reply, so with no request sent since
-    // a quiet look whatever came since is still on the descriptor.
-    auto now = std::chrono::steady_clock::now();
-    bool nothingSent = lastQuiet.display == n.display && lastQuiet.nextRequest == XNextRequest(n.display);
-    if (nothingSent && (look == Look::BeforeSleep || now - lastQuiet.at < kFreshLook)) return false;
+    // Xlib reads the connection ahead only while it sends or waits for a reply, so with no request
+    // sent since a quiet look whatever came since is still on the descriptor. The looks between the
+    // timers of one wake-up come within a millisecond of the sleep's end: requests they would send
+    // wait for the tick's upload or the next sleep, which send them all in one write.
+    if (lastQuiet.display == n.display) {
+        bool fresh = std::chrono::steady_clock::now() - lastQuiet.at < kFreshLook;
+        bool nothingSent = lastQuiet.nextRequest == XNextRequest(n.display);
+        if (look == Look::Now ? fresh : nothingSent) return false;
+    }
     if (XPending(n.display) > 0) return true;
     NoteQuiet(n.display);
     return false;
@@ -253,7 +257,11 @@ bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int
                                  static_cast<char*>(const_cast<void*>(pixels)), unsigned(width), unsigned(height), 32,
                                  strideBytes);
     if (!image) return false;
-    for (const Part& p : parts)
+    // A part too big for Xlib's buffer goes out at once, with what the buffer holds: the small parts
+    // first, so that a tick's upload is one write. Overlapping parts carry the same pixels.
+    std::vector<Part> order(parts);
+    std::sort(order.begin(), order.end(), [](const Part& a, const Part& b) { return a.width * a.height < b.width * b.height; });
+    for (const Part& p : order)
         XPutImage(n.display, n.window, DefaultGC(n.display, screen), image, p.x, p.y, p.x - originX, p.y - originY,
                   unsigned(p.width), unsigned(p.height));
     image->data = nullptr;  // the caller's pixels
