@@ -47,15 +47,19 @@ const TClassInfo& CreatableClass(const TFormObject& node) {
 
 String NodePath(const TFormObject& node) { return node.Name.empty() ? node.ClassName : node.Name; }
 
-class TFormLoader {
+// Creates each object and sets each property as the file hands them over, so that a large form's
+// file is never held as a whole beside its components, and each component is set up while it is
+// fresh in memory.
+class TFormLoader : public TFormHandler {
 public:
     explicit TFormLoader(TComponent* root) : root_(root) {}
 
-    void Load(TFormObject& tree) {
+    // feed hands the file over to the loader (parsing text or walking a tree).
+    template <class Feed>
+    void Load(Feed feed) {
         BeginLoading(root_);
         try {
-            if (root_->Name().empty() && !tree.Name.empty()) Guard(tree.Name, tree.Line, [&] { root_->SetName(UniqueRootName(tree.Name)); });
-            ReadObject(tree, root_, root_);
+            feed(*this);
             FixupReferences();
         } catch (...) {
             EndLoading(0);
@@ -106,19 +110,23 @@ private:
         for (auto c = loaded_.rbegin(); c != loaded_.rend(); ++c) (*c)->Updated();
     }
 
-    // owner owns instance's nested objects and publishes the methods its events bind to. Each nested
-    // object is let go once read, so that a large form's tree and its components are never all held
-    // at once, and the components take the memory the tree just left.
-    void ReadObject(TFormObject& node, TComponent* instance, TComponent* owner) {
-        ReadProperties(instance, node.Properties, NodePath(node), owner);
-        TComponent* childOwner = node.Kind == TFormObjectKind::Inline && instance != root_ ? instance : owner;
-        for (TFormObject& child : node.Children) {
-            ReadChild(child, instance, childOwner);
-            child = TFormObject();
+    void BeginObject(TFormObject& node) override {
+        if (open_.empty()) {
+            if (root_->Name().empty() && !node.Name.empty()) Guard(node.Name, node.Line, [&] { root_->SetName(UniqueRootName(node.Name)); });
+            open_.push_back({root_, root_, root_, NodePath(node)});
+            return;
         }
+        TComponent* owner = open_.back().childOwner;
+        TComponent* child = ReadChild(node, open_.back().instance, owner);
+        open_.push_back({child, owner, node.Kind == TFormObjectKind::Inline ? child : owner, NodePath(node)});
     }
+    void Property(TFormProperty& p) override {
+        const Open& o = open_.back();
+        ReadProperty(o.instance, p, o.path, o.owner);
+    }
+    void EndObject() override { open_.pop_back(); }
 
-    void ReadChild(TFormObject& node, TComponent* parent, TComponent* owner) {
+    TComponent* ReadChild(const TFormObject& node, TComponent* parent, TComponent* owner) {
         TComponent* child = nullptr;
         String path = NodePath(node);
         if (node.Kind == TFormObjectKind::Inherited) {
@@ -135,7 +143,7 @@ private:
                 InsertChild(parent, child);
             });
         }
-        ReadObject(node, child, owner);
+        return child;
     }
 
     void BindField(TComponent* owner, TComponent* child, int line) {
@@ -290,7 +298,17 @@ private:
         return head ? head->FindComponent(name.substr(dot + 1)) : nullptr;
     }
 
+    // An object being read. owner owns it and publishes the methods its events bind to; childOwner
+    // owns the objects nested in it (an inline frame owns what it holds).
+    struct Open {
+        TComponent* instance;
+        TComponent* owner;
+        TComponent* childOwner;
+        String path;
+    };
+
     TComponent* root_;
+    std::vector<Open> open_;
     std::vector<TComponent*> loaded_;
     std::vector<Fixup> fixups_;
     std::vector<TCollection*> collections_;  // being read, outermost first
@@ -339,9 +357,13 @@ void CheckNames(const TFormObject& node, std::vector<const TFormObject*>& named)
 
 }  // namespace
 
-void ReadComponentFromTree(TComponent* root, TFormObject tree) { TFormLoader(root).Load(tree); }
+void ReadComponentFromTree(TComponent* root, TFormObject tree) {
+    TFormLoader(root).Load([&](TFormHandler& loader) { WalkForm(tree, loader); });
+}
 
-void ReadComponentFromText(TComponent* root, const String& text) { ReadComponentFromTree(root, ParseForm(text)); }
+void ReadComponentFromText(TComponent* root, const String& text) {
+    TFormLoader(root).Load([&](TFormHandler& loader) { ParseForm(text, loader); });
+}
 
 TComponent* CreateComponentFromText(const String& text, TComponent* owner) {
     TFormObject tree = ParseForm(text);
