@@ -12,13 +12,23 @@ namespace {
     FormError("Error reading " + path + ": " + message, line);
 }
 
+// Where a property sits (Button1.Font.Color), spelt out only when an error names it.
+struct TPropPath {
+    const String& object;
+    const String& name;  // dotted, as the file gives it
+    size_t end;          // how much of name leads to the property
+    String Text() const { return object + "." + name.substr(0, end); }
+};
+
+[[noreturn]] void ReadError(const TPropPath& path, const String& message, int line) { ReadError(path.Text(), message, line); }
+
 [[noreturn]] void ClassError(const String& className, int line) {
     throw EClassNotFound(Format(String(ResStr::ClassNotFound) + " on line %d", {className, line}));
 }
 
 // Runs action, giving any error of the component itself (a setter, a constructor) the line it came from.
-template <class F>
-void Guard(const String& path, int line, F action) {
+template <class Path, class F>
+void Guard(const Path& path, int line, F action) {
     try {
         action();
     } catch (const EParserError&) {
@@ -158,22 +168,21 @@ private:
     }
 
     // Walks a dotted name through object properties to the property it sets.
-    void ReadProperty(TObject* target, const TFormProperty& p, String path, TComponent* owner) {
-        std::vector<String> parts = SplitPath(p.Name);
-        for (size_t i = 0;; ++i) {
-            const TPropInfo* prop = GetPropInfo(target, parts[i]);
-            path += "." + parts[i];
-            if (!prop) ReadError(path, Format(ResStr::UnknownProperty, {parts[i]}), p.Line);
-            if (i + 1 == parts.size()) {
-                Guard(path, p.Line, [&] { SetValue(target, *prop, p.Value, path, owner); });
-                return;
-            }
+    void ReadProperty(TObject* target, const TFormProperty& p, const String& objectPath, TComponent* owner) {
+        for (size_t start = 0;;) {
+            size_t dot = p.Name.find('.', start), end = dot == String::npos ? p.Name.size() : dot;
+            String part = p.Name.substr(start, end - start);
+            TPropPath path{objectPath, p.Name, end};
+            const TPropInfo* prop = GetPropInfo(target, part);
+            if (!prop) ReadError(path, Format(ResStr::UnknownProperty, {part}), p.Line);
+            if (dot == String::npos) return Guard(path, p.Line, [&] { SetValue(target, *prop, p.Value, path, owner); });
             if (prop->Kind() != TPropKind::Object || !(target = prop->GetObject(target)))
-                ReadError(path, Format("Property %s has no sub-properties", {parts[i]}), p.Line);
+                ReadError(path, Format("Property %s has no sub-properties", {part}), p.Line);
+            start = dot + 1;
         }
     }
 
-    void SetValue(TObject* target, const TPropInfo& prop, const TFormValue& v, const String& path, TComponent* owner) {
+    void SetValue(TObject* target, const TPropInfo& prop, const TFormValue& v, const TPropPath& path, TComponent* owner) {
         auto invalid = [&] { ReadError(path, ResStr::InvalidPropertyValue, v.Line); };
         auto require = [&](TFormValueKind kind) {
             if (v.Kind != kind) invalid();
@@ -224,13 +233,13 @@ private:
             case TPropKind::Object: {
                 auto* collection = dynamic_cast<TCollection*>(prop.GetObject(target));
                 if (!collection || v.Kind != TFormValueKind::Collection) invalid();
-                ReadCollection(*collection, v, path, owner);
+                ReadCollection(*collection, v, path.Text(), owner);
                 break;
             }
             case TPropKind::Component:
                 require(TFormValueKind::Ident);
                 if (SameText(v.Text, "nil")) prop.SetComponent(target, nullptr);
-                else fixups_.push_back({target, &prop, owner, v.Text, path, v.Line, collections_});
+                else fixups_.push_back({target, &prop, owner, v.Text, path.Text(), v.Line, collections_});
                 break;
             case TPropKind::Binary: {
                 require(TFormValueKind::Binary);
