@@ -73,9 +73,9 @@ public:
             FixupReferences();
         } catch (...) {
             EndLoading(0);
+            EndUpdating();
             throw;
         }
-        for (TComponent* c : loaded_) c->Updating();
         size_t i = 0;
         try {
             for (; i < loaded_.size(); ++i) {
@@ -108,8 +108,11 @@ private:
         return unique;
     }
 
+    // A component hears Updating as it starts loading rather than in a walk over all of them once
+    // read: until Loaded, loading holds back what updating would, and a large form is walked once less.
     void BeginLoading(TComponent* component) {
         component->SetLoading(true);
+        component->Updating();
         loaded_.push_back(component);
     }
     void EndLoading(size_t from) {
