@@ -62,12 +62,14 @@ String NodePath(const TFormObject& node) { return node.Name.empty() ? node.Class
 // fresh in memory.
 class TFormLoader : public TFormHandler {
 public:
-    explicit TFormLoader(TComponent* root) : root_(root) {}
+    // Without a root, the loader creates one of the file's class, owned by owner.
+    explicit TFormLoader(TComponent* root, TComponent* owner = nullptr) : root_(root), owner_(owner) {}
+
+    TComponent* Root() const { return root_; }
 
     // feed hands the file over to the loader (parsing text or walking a tree).
     template <class Feed>
     void Load(Feed feed) {
-        BeginLoading(root_);
         try {
             feed(*this);
             FixupReferences();
@@ -125,6 +127,8 @@ private:
 
     void BeginObject(TFormObject& node) override {
         if (open_.empty()) {
+            if (!root_) root_ = CreatableClass(node).Create(owner_);
+            BeginLoading(root_);
             if (root_->Name().empty() && !node.Name.empty()) Guard(node.Name, node.Line, [&] { root_->SetName(UniqueRootName(node.Name)); });
             open_.push_back({root_, root_, root_, NodePath(node)});
             return;
@@ -320,6 +324,7 @@ private:
     };
 
     TComponent* root_;
+    TComponent* owner_;
     std::vector<Open> open_;
     std::vector<TComponent*> loaded_;
     std::vector<Fixup> fixups_;
@@ -378,10 +383,14 @@ void ReadComponentFromText(TComponent* root, const String& text) {
 }
 
 TComponent* CreateComponentFromText(const String& text, TComponent* owner) {
-    TFormObject tree = ParseForm(text);
-    std::unique_ptr<TComponent> root(CreatableClass(tree).Create(owner));
-    ReadComponentFromTree(root.get(), std::move(tree));
-    return root.release();
+    TFormLoader loader(nullptr, owner);
+    try {
+        loader.Load([&](TFormHandler& handler) { ParseForm(text, handler); });
+    } catch (...) {
+        delete loader.Root();
+        throw;
+    }
+    return loader.Root();
 }
 
 void ReadComponentResource(TComponent* root, const String& resourceName) {
