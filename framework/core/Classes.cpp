@@ -64,7 +64,9 @@ TComponent* TComponentNames::Find(const String& name) const {
 }
 
 void TComponentNames::Add(TComponent* component) {
-    if (2 * (count_ + 1) > slots_.size()) Grow();
+    // Up to three quarters full: the stored hashes keep probing cheap, and a smaller table stays in
+    // the cache beside the components of a large form.
+    if (4 * (count_ + 1) > 3 * slots_.size()) Grow();
     uint32_t hash = NameHash(component->Name());
     Slot& slot = slots_[Probe(component->Name(), hash)];
     if (slot.component) return void(slot.takenTwice = true);

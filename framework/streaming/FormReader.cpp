@@ -12,13 +12,23 @@ namespace {
     FormError("Error reading " + path + ": " + message, line);
 }
 
+// Where a property sits (Button1.Font.Color), spelt out only when an error names it.
+struct TPropPath {
+    const String& object;
+    const String& name;  // dotted, as the file gives it
+    size_t end;          // how much of name leads to the property
+    String Text() const { return object + "." + name.substr(0, end); }
+};
+
+[[noreturn]] void ReadError(const TPropPath& path, const String& message, int line) { ReadError(path.Text(), message, line); }
+
 [[noreturn]] void ClassError(const String& className, int line) {
     throw EClassNotFound(Format(String(ResStr::ClassNotFound) + " on line %d", {className, line}));
 }
 
 // Runs action, giving any error of the component itself (a setter, a constructor) the line it came from.
-template <class F>
-void Guard(const String& path, int line, F action) {
+template <class Path, class F>
+void Guard(const Path& path, int line, F action) {
     try {
         action();
     } catch (const EParserError&) {
@@ -47,21 +57,27 @@ const TClassInfo& CreatableClass(const TFormObject& node) {
 
 String NodePath(const TFormObject& node) { return node.Name.empty() ? node.ClassName : node.Name; }
 
-class TFormLoader {
+// Creates each object and sets each property as the file hands them over, so that a large form's
+// file is never held as a whole beside its components, and each component is set up while it is
+// fresh in memory.
+class TFormLoader : public TFormHandler {
 public:
-    explicit TFormLoader(TComponent* root) : root_(root) {}
+    // Without a root, the loader creates one of the file's class, owned by owner.
+    explicit TFormLoader(TComponent* root, TComponent* owner = nullptr) : root_(root), owner_(owner) {}
 
-    void Load(TFormObject& tree) {
-        BeginLoading(root_);
+    TComponent* Root() const { return root_; }
+
+    // feed hands the file over to the loader (parsing text or walking a tree).
+    template <class Feed>
+    void Load(Feed feed) {
         try {
-            if (root_->Name().empty() && !tree.Name.empty()) Guard(tree.Name, tree.Line, [&] { root_->SetName(UniqueRootName(tree.Name)); });
-            ReadObject(tree, root_, root_);
+            feed(*this);
             FixupReferences();
         } catch (...) {
             EndLoading(0);
+            EndUpdating();
             throw;
         }
-        for (TComponent* c : loaded_) c->Updating();
         size_t i = 0;
         try {
             for (; i < loaded_.size(); ++i) {
@@ -94,8 +110,11 @@ private:
         return unique;
     }
 
+    // A component hears Updating as it starts loading rather than in a walk over all of them once
+    // read: until Loaded, loading holds back what updating would, and a large form is walked once less.
     void BeginLoading(TComponent* component) {
         component->SetLoading(true);
+        component->Updating();
         loaded_.push_back(component);
     }
     void EndLoading(size_t from) {
@@ -106,19 +125,25 @@ private:
         for (auto c = loaded_.rbegin(); c != loaded_.rend(); ++c) (*c)->Updated();
     }
 
-    // owner owns instance's nested objects and publishes the methods its events bind to. Each nested
-    // object is let go once read, so that a large form's tree and its components are never all held
-    // at once, and the components take the memory the tree just left.
-    void ReadObject(TFormObject& node, TComponent* instance, TComponent* owner) {
-        ReadProperties(instance, node.Properties, NodePath(node), owner);
-        TComponent* childOwner = node.Kind == TFormObjectKind::Inline && instance != root_ ? instance : owner;
-        for (TFormObject& child : node.Children) {
-            ReadChild(child, instance, childOwner);
-            child = TFormObject();
+    void BeginObject(TFormObject& node) override {
+        if (open_.empty()) {
+            if (!root_) root_ = CreatableClass(node).Create(owner_);
+            BeginLoading(root_);
+            if (root_->Name().empty() && !node.Name.empty()) Guard(node.Name, node.Line, [&] { root_->SetName(UniqueRootName(node.Name)); });
+            open_.push_back({root_, root_, root_, NodePath(node)});
+            return;
         }
+        TComponent* owner = open_.back().childOwner;
+        TComponent* child = ReadChild(node, open_.back().instance, owner);
+        open_.push_back({child, owner, node.Kind == TFormObjectKind::Inline ? child : owner, NodePath(node)});
     }
+    void Property(TFormProperty& p) override {
+        const Open& o = open_.back();
+        ReadProperty(o.instance, p, o.path, o.owner);
+    }
+    void EndObject() override { open_.pop_back(); }
 
-    void ReadChild(TFormObject& node, TComponent* parent, TComponent* owner) {
+    TComponent* ReadChild(const TFormObject& node, TComponent* parent, TComponent* owner) {
         TComponent* child = nullptr;
         String path = NodePath(node);
         if (node.Kind == TFormObjectKind::Inherited) {
@@ -135,7 +160,7 @@ private:
                 InsertChild(parent, child);
             });
         }
-        ReadObject(node, child, owner);
+        return child;
     }
 
     void BindField(TComponent* owner, TComponent* child, int line) {
@@ -150,22 +175,21 @@ private:
     }
 
     // Walks a dotted name through object properties to the property it sets.
-    void ReadProperty(TObject* target, const TFormProperty& p, String path, TComponent* owner) {
-        std::vector<String> parts = SplitPath(p.Name);
-        for (size_t i = 0;; ++i) {
-            const TPropInfo* prop = GetPropInfo(target, parts[i]);
-            path += "." + parts[i];
-            if (!prop) ReadError(path, Format(ResStr::UnknownProperty, {parts[i]}), p.Line);
-            if (i + 1 == parts.size()) {
-                Guard(path, p.Line, [&] { SetValue(target, *prop, p.Value, path, owner); });
-                return;
-            }
+    void ReadProperty(TObject* target, const TFormProperty& p, const String& objectPath, TComponent* owner) {
+        for (size_t start = 0;;) {
+            size_t dot = p.Name.find('.', start), end = dot == String::npos ? p.Name.size() : dot;
+            String part = p.Name.substr(start, end - start);
+            TPropPath path{objectPath, p.Name, end};
+            const TPropInfo* prop = GetPropInfo(target, part);
+            if (!prop) ReadError(path, Format(ResStr::UnknownProperty, {part}), p.Line);
+            if (dot == String::npos) return Guard(path, p.Line, [&] { SetValue(target, *prop, p.Value, path, owner); });
             if (prop->Kind() != TPropKind::Object || !(target = prop->GetObject(target)))
-                ReadError(path, Format("Property %s has no sub-properties", {parts[i]}), p.Line);
+                ReadError(path, Format("Property %s has no sub-properties", {part}), p.Line);
+            start = dot + 1;
         }
     }
 
-    void SetValue(TObject* target, const TPropInfo& prop, const TFormValue& v, const String& path, TComponent* owner) {
+    void SetValue(TObject* target, const TPropInfo& prop, const TFormValue& v, const TPropPath& path, TComponent* owner) {
         auto invalid = [&] { ReadError(path, ResStr::InvalidPropertyValue, v.Line); };
         auto require = [&](TFormValueKind kind) {
             if (v.Kind != kind) invalid();
@@ -216,13 +240,13 @@ private:
             case TPropKind::Object: {
                 auto* collection = dynamic_cast<TCollection*>(prop.GetObject(target));
                 if (!collection || v.Kind != TFormValueKind::Collection) invalid();
-                ReadCollection(*collection, v, path, owner);
+                ReadCollection(*collection, v, path.Text(), owner);
                 break;
             }
             case TPropKind::Component:
                 require(TFormValueKind::Ident);
                 if (SameText(v.Text, "nil")) prop.SetComponent(target, nullptr);
-                else fixups_.push_back({target, &prop, owner, v.Text, path, v.Line, collections_});
+                else fixups_.push_back({target, &prop, owner, v.Text, path.Text(), v.Line, collections_});
                 break;
             case TPropKind::Binary: {
                 require(TFormValueKind::Binary);
@@ -290,7 +314,18 @@ private:
         return head ? head->FindComponent(name.substr(dot + 1)) : nullptr;
     }
 
+    // An object being read. owner owns it and publishes the methods its events bind to; childOwner
+    // owns the objects nested in it (an inline frame owns what it holds).
+    struct Open {
+        TComponent* instance;
+        TComponent* owner;
+        TComponent* childOwner;
+        String path;
+    };
+
     TComponent* root_;
+    TComponent* owner_;
+    std::vector<Open> open_;
     std::vector<TComponent*> loaded_;
     std::vector<Fixup> fixups_;
     std::vector<TCollection*> collections_;  // being read, outermost first
@@ -339,15 +374,23 @@ void CheckNames(const TFormObject& node, std::vector<const TFormObject*>& named)
 
 }  // namespace
 
-void ReadComponentFromTree(TComponent* root, TFormObject tree) { TFormLoader(root).Load(tree); }
+void ReadComponentFromTree(TComponent* root, TFormObject tree) {
+    TFormLoader(root).Load([&](TFormHandler& loader) { WalkForm(tree, loader); });
+}
 
-void ReadComponentFromText(TComponent* root, const String& text) { ReadComponentFromTree(root, ParseForm(text)); }
+void ReadComponentFromText(TComponent* root, const String& text) {
+    TFormLoader(root).Load([&](TFormHandler& loader) { ParseForm(text, loader); });
+}
 
 TComponent* CreateComponentFromText(const String& text, TComponent* owner) {
-    TFormObject tree = ParseForm(text);
-    std::unique_ptr<TComponent> root(CreatableClass(tree).Create(owner));
-    ReadComponentFromTree(root.get(), std::move(tree));
-    return root.release();
+    TFormLoader loader(nullptr, owner);
+    try {
+        loader.Load([&](TFormHandler& handler) { ParseForm(text, handler); });
+    } catch (...) {
+        delete loader.Root();
+        throw;
+    }
+    return loader.Root();
 }
 
 void ReadComponentResource(TComponent* root, const String& resourceName) {

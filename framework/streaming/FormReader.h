@@ -9,8 +9,11 @@
 // methods; component references are fixed up after the whole file; then every component read,
 // root first, gets Loaded in creation order and leaves the loading state.
 // Errors raise EParserError ("Error reading Label1.Foo: Property Foo does not exist on line 7")
-// or EClassNotFound, naming the line. The tree is used up as it is read.
+// or EClassNotFound, naming the line; what was created before stays with root. The tree is used
+// up as it is read.
 void ReadComponentFromTree(TComponent* root, TFormObject tree);
+// Text is read as it is parsed, with no tree of the whole file: each property is set where the file
+// gives it, and an error of syntax comes when the parser meets it.
 void ReadComponentFromText(TComponent* root, const String& text);
 // Creates the root from the class the file names, with owner, and reads the file into it.
 TComponent* CreateComponentFromText(const String& text, TComponent* owner = nullptr);

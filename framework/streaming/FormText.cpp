@@ -190,12 +190,11 @@ private:
 
 class Parser {
 public:
-    explicit Parser(const String& text) : lex_(text) { Advance(); }
+    Parser(const String& text, TFormHandler& handler) : lex_(text), handler_(handler) { Advance(); }
 
-    TFormObject Root() {
-        TFormObject root = Object();
+    void Root() {
+        Object();
         if (tok_.kind != Tok::End) FormError("End of file expected", tok_.line);
-        return root;
     }
 
 private:
@@ -224,7 +223,7 @@ private:
         Parser& parser;
     };
 
-    TFormObject Object() {
+    void Object() {
         TFormObject node;
         node.Line = tok_.line;
         Nest nest(*this, node.Line);
@@ -244,19 +243,20 @@ private:
             Advance();
             Expect(']');
         }
-        size_t level = size_t(depth_) - 1;
-        if (gathered_.size() <= level) gathered_.resize(level + 1);
+        String what = node.Name.empty() ? node.ClassName : node.Name;
+        int line = node.Line;
+        handler_.BeginObject(node);
         while (!IsWord("end")) {
-            if (tok_.kind == Tok::End)
-                FormError(Format("Missing 'end' of object %s (line %d)", {node.Name.empty() ? node.ClassName : node.Name, node.Line}), tok_.line);
-            if (IsObjectStart()) node.Children.push_back(Object());  // Object may grow gathered_
-            else gathered_[level].push_back(Property());
+            if (tok_.kind == Tok::End) FormError(Format("Missing 'end' of object %s (line %d)", {what, line}), tok_.line);
+            if (IsObjectStart()) {
+                Object();
+            } else {
+                TFormProperty property = Property();
+                handler_.Property(property);
+            }
         }
         Advance();
-        std::vector<TFormProperty>& properties = gathered_[level];
-        node.Properties.assign(std::make_move_iterator(properties.begin()), std::make_move_iterator(properties.end()));
-        properties.clear();
-        return node;
+        handler_.EndObject();
     }
 
     TFormProperty Property() {
@@ -373,13 +373,36 @@ private:
         Advance();
     }
 
-    // The properties of the objects being read, by depth. A node takes its own at their exact count:
-    // a file of thousands of objects regrows no vector per object, and the tree keeps no spare capacity.
-    std::vector<std::vector<TFormProperty>> gathered_;
-
     Lexer lex_;
+    TFormHandler& handler_;
     Token tok_;
     int depth_ = 0;
+};
+
+// Builds the tree of a file. Properties after a nested object still belong to the object around it.
+class TTreeBuilder : public TFormHandler {
+public:
+    TFormObject root;
+
+    void BeginObject(TFormObject& header) override {
+        TFormObject* node = open_.empty() ? &root : &open_.back()->Children.emplace_back();
+        *node = std::move(header);
+        open_.push_back(node);
+        if (gathered_.size() < open_.size()) gathered_.resize(open_.size());
+    }
+    void Property(TFormProperty& property) override { gathered_[open_.size() - 1].push_back(std::move(property)); }
+    void EndObject() override {
+        std::vector<TFormProperty>& properties = gathered_[open_.size() - 1];
+        open_.back()->Properties.assign(std::make_move_iterator(properties.begin()), std::make_move_iterator(properties.end()));
+        properties.clear();
+        open_.pop_back();
+    }
+
+private:
+    std::vector<TFormObject*> open_;  // the objects not yet ended, outermost first
+    // The properties of the open objects, by depth. A node takes its own at their exact count: a file
+    // of thousands of objects regrows no vector per object, and the tree keeps no spare capacity.
+    std::vector<std::vector<TFormProperty>> gathered_;
 };
 
 // ---- printing --------------------------------------------------------------------------------
@@ -450,7 +473,23 @@ void PrintObject(String& out, const TFormObject& node, int indent) {
 
 void FormError(const String& message, int line) { throw EParserError(Format("%s on line %d", {message, line})); }
 
-TFormObject ParseForm(const String& text) { return Parser(text).Root(); }
+void ParseForm(const String& text, TFormHandler& handler) { Parser(text, handler).Root(); }
+
+TFormObject ParseForm(const String& text) {
+    TTreeBuilder builder;
+    ParseForm(text, builder);
+    return std::move(builder.root);
+}
+
+void WalkForm(TFormObject& tree, TFormHandler& handler) {
+    handler.BeginObject(tree);
+    for (TFormProperty& p : tree.Properties) handler.Property(p);
+    for (TFormObject& child : tree.Children) {
+        WalkForm(child, handler);
+        child = TFormObject();
+    }
+    handler.EndObject();
+}
 
 String FormatFormValue(const TFormValue& value, int indent) {
     switch (value.Kind) {

@@ -48,8 +48,24 @@ struct TFormObject {
 // Raises EParserError with the message and the line, as every form-file error reads.
 [[noreturn]] void FormError(const String& message, int line);
 
+// Takes a form file piece by piece: an object's header (kind, names, index and line, with no
+// properties or children), its properties and nested objects in the order met, then its end. A
+// handler may take the contents of what it is given.
+class TFormHandler {
+public:
+    virtual ~TFormHandler() = default;
+    virtual void BeginObject(TFormObject& header) = 0;
+    virtual void Property(TFormProperty& property) = 0;
+    virtual void EndObject() = 0;
+};
+
 // Parses one object and its nested objects; malformed text raises EParserError naming the line.
 TFormObject ParseForm(const String& text);
+// The same, handing each piece over as soon as it is parsed, so that no tree of the file is built.
+void ParseForm(const String& text, TFormHandler& handler);
+// Hands a tree over as the parser would, each object's properties before its nested objects; the
+// tree is used up on the way.
+void WalkForm(TFormObject& tree, TFormHandler& handler);
 
 // Prints a tree in the canonical layout: two spaces an indent, long strings and data split in lines.
 String FormatForm(const TFormObject& root);

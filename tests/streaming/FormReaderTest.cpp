@@ -77,6 +77,23 @@ TEST_F(Loaded, LoadedRunsInCreationOrderWithEverythingInPlace) {
         EXPECT_FALSE(c->ComponentState().Contains(csLoading)) << c->Name();
 }
 
+TEST(FormReader, PropertiesAfterNestedObjectsReachTheirOwnObjectFromTextAndTreeAlike) {
+    const char* text = "object F: TTestForm\n  object A: TTestComponent\n    object B: TTestComponent\n      Number = 1\n"
+                       "    end\n    Number = 2\n  end\n  Tag = 3\nend";
+    for (bool fromTree : {false, true}) {
+        TTestForm form(nullptr);
+        if (fromTree) ReadComponentFromTree(&form, ParseForm(text));
+        else ReadComponentFromText(&form, text);
+        auto* a = static_cast<TTestComponent*>(form.FindComponent("A"));
+        auto* b = static_cast<TTestComponent*>(form.FindComponent("B"));
+        ASSERT_TRUE(a && b) << fromTree;
+        EXPECT_EQ(b->ParentComp, a);
+        EXPECT_EQ(b->Number(), 1);
+        EXPECT_EQ(a->Number(), 2);
+        EXPECT_EQ(form.Tag(), 3);
+    }
+}
+
 TEST(FormReader, ACollectionGivenTwiceKeepsOnlyTheLastItemsAndTheirReferences) {
     TTestForm form(nullptr);
     ReadComponentFromText(&form, R"(object F: TTestForm
