@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 #include "core/Classes.h"
@@ -15,15 +16,18 @@
 
 namespace {
 
+// Controls are numbered in four digits, so that a form of three times the controls is three times
+// the text (with plain numbers, 3,000 controls would be 3.04 times the text of 1,000).
 String FormText(int controls) {
     String text = "object Form1: TForm\n  Left = 0\n  Top = 0\n  Width = 800\n  Height = 600\n";
     for (int i = 1; i <= controls; ++i) {
-        String n = std::to_string(i);
+        char n[16];
+        std::snprintf(n, sizeof n, "%04d", i);
         if (i % 2) {
-            text += "  object Label" + n + ": TLabel\n    Left = " + std::to_string(i % 700) + "\n    Top = " +
+            text += String("  object Label") + n + ": TLabel\n    Left = " + std::to_string(i % 700) + "\n    Top = " +
                     std::to_string(i % 500) + "\n    Caption = 'Label " + n + "'\n  end\n";
         } else {
-            text += "  object Button" + n + ": TButton\n    Left = " + std::to_string(i % 700) + "\n    Top = " +
+            text += String("  object Button") + n + ": TButton\n    Left = " + std::to_string(i % 700) + "\n    Top = " +
                     std::to_string(i % 500) + "\n    Width = 75\n    Height = 25\n    Caption = 'Button " + n +
                     "'\n  end\n";
         }
