@@ -605,9 +605,9 @@ private:
     // Empties the folder dir, the host name name inside the open folder parent, and removes it.
     void DeleteTree(int parent, const String& name, const String& dir, bool recursive);
     // The guarded deletion of one file of the walk; false when the component went meanwhile. Given a
-    // folder of the walk, the entry name in it goes, and path only names it.
+    // folder of the walk, the entry name in it, of attributes attr, goes, and path only names it.
     bool DeleteOne(const String& path, const String& folderLabel, bool labelsFirst, const TWalkFolder* folder = nullptr,
-                   const String& name = String());
+                   const String& name = String(), int attr = 0);
     // Lets pending messages through; false when that freed the component.
     bool Pump();
     // Puts the walk's labels on screen when a frame has passed since the last time, or when forced.

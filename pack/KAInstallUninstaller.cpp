@@ -194,7 +194,7 @@ struct TKAUnInstaller::TWalkFolder {
 };
 
 bool TKAUnInstaller::DeleteOne(const String& path, const String& folderLabel, bool labelsFirst, const TWalkFolder* folder,
-                               const String& name) {
+                               const String& name, int attr) {
     std::shared_ptr<bool> alive = FAlive;
     if (FOnDeleteFile) FOnDeleteFile(this, path);
     if (!*alive) return false;
@@ -211,7 +211,7 @@ bool TKAUnInstaller::DeleteOne(const String& path, const String& folderLabel, bo
             FFileLabel = path;
             ShowProgress(false);
         }
-        if (folder) DeleteFileAt(folder->Fd, name);
+        if (folder) DeleteFileAt(folder->Fd, name, attr);
         else DeleteFile(path);
         if (!labelsFirst) {
             FPathLabel = folderLabel;
@@ -272,7 +272,7 @@ void TKAUnInstaller::DeleteTree(int parent, const String& name, const String& di
             if (!*alive) return;
             continue;
         }
-        if (!Pump() || !DeleteOne(path, dir, true, &folder, entry)) return;
+        if (!Pump() || !DeleteOne(path, dir, true, &folder, entry, attr)) return;
     }
     RemoveDirAt(parent, name);
 }

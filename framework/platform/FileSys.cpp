@@ -204,9 +204,12 @@ int FileGetAttrAt(int folder, const String& name) {
 BOOL DeleteFileAt(int folder, const String& name) {
     struct stat st {};
     if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return FailWithErrno();
-    if (S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
-    // Windows refuses to delete a read-only file; the host would not care.
-    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) return FailWith(ERROR_ACCESS_DENIED);
+    return DeleteFileAt(folder, name, AttrOf(name, st));
+}
+
+BOOL DeleteFileAt(int folder, const String& name, int attr) {
+    // Windows refuses to delete a folder or a read-only file; the host would not care about the latter.
+    if (attr & (faDirectory | faReadOnly)) return FailWith(ERROR_ACCESS_DENIED);
     return unlinkat(folder, name.c_str(), 0) == 0 ? Succeed() : FailWithErrno();
 }
 

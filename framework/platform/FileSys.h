@@ -66,6 +66,9 @@ std::vector<String> FolderNames(int folder);
 // FileGetAttr and DeleteFileA for the entry name of an open folder.
 int FileGetAttrAt(int folder, const String& name);
 BOOL DeleteFileAt(int folder, const String& name);
+// DeleteFileAt for an entry whose attributes FileGetAttrAt has just given, which saves asking again
+// for each file of a walk. A folder put in its place since stays, as unlinking refuses it.
+BOOL DeleteFileAt(int folder, const String& name, int attr);
 // An empty folder inside an open folder.
 BOOL RemoveDirAt(int folder, const String& name);
 // The host path where an open folder is now, links on the way resolved; "" when unknown.
