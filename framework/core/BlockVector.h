@@ -85,8 +85,9 @@ private:
     // Small blocks: an insert moves at most a block's items, whose strings are costly to move, and
     // shifts the start of each later block, a plain integer.
     static constexpr size_t kBlock = 64;
-    // Room made by the first insert: enough for a few items without growing.
-    static constexpr size_t kFirst = 4;
+    // Room made by the first insert. Two items stay one small allocation, which the allocator
+    // recycles far more cheaply than a larger one when many short lists are freed together.
+    static constexpr size_t kFirst = 2;
 
     size_t BlockOf(size_t index) const {
         return size_t(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
