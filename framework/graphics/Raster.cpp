@@ -106,12 +106,10 @@ void StretchBlocks(TSurface& dest, TBlock to, const TSurface& source, TBlock fro
             }
             continue;
         }
-        // A repeated source row is copied from the source itself when it maps 1:1 across: that row
-        // stays in the nearest cache, where the destination row just written may not.
-        if (contiguous) {
-            RopRow(d, srow + cols[first], n, rop, pattern);
-        } else if (rop == SRCCOPY && sy == prevSy) {
+        if (rop == SRCCOPY && sy == prevSy) {
             std::memcpy(d, prevRow, size_t(n) * 4);
+        } else if (contiguous) {
+            RopRow(d, srow + cols[first], n, rop, pattern);
         } else if (rop == SRCCOPY) {
             for (int k = 0; k < n; ++k) d[k] = srow[cols[first + size_t(k)]];
         } else {
