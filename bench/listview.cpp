@@ -2,12 +2,12 @@
 // reading the same file and splitting its bytes into fields. The load reports its time as a ratio of
 // that reference, measured in the same run.
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
 #include "KAWin32.h"
 #include "testing/GuiDriver.h"
+#include "Timing.h"
 
 namespace {
 
@@ -52,17 +52,10 @@ size_t ReadAndSplit(const String& path) {
     return fields.size();
 }
 
-// Processor time of this thread, which other programs on a busy machine do not inflate.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 double SecondsOf(const std::function<void()>& work) {
-    double start = CpuSeconds();
+    double start = bench::CpuSeconds();
     work();
-    return CpuSeconds() - start;
+    return bench::CpuSeconds() - start;
 }
 
 void BM_ReadAndSplit1MB(benchmark::State& state) {
@@ -85,20 +78,22 @@ void BM_ListViewLoad1MB(benchmark::State& state) {
     for (auto _ : state) list->LoadFromFile(path);
     state.SetBytesProcessed(state.iterations() * int64_t(File().bytes.size()));
     state.counters["items"] = list->Items()->Count();
-    // Two ratios against the reference, both measured now. Alternating, the two meet the same
-    // machine and the same heap; alone, the reference runs on a heap warmed by itself alone, which
-    // is the harder figure to meet.
-    double load = 0, reference = 0, alone = 0;
-    for (int round = 0; round < 10; ++round) {
-        load += SecondsOf([&] { list->LoadFromFile(path); });
-        reference += SecondsOf([&] { ReadAndSplit(path); });
+    // Two ratios against the reference, both measured now, in processor time of this thread.
+    // Alternating, the two meet the same machine and the same heap, and x_reference is the median of
+    // the rounds' ratios, so a round disturbed by other work weighs no more than any other. Alone, the
+    // reference runs on a heap warmed by itself alone, which is the harder figure to meet.
+    std::vector<double> loads, references, ratios, alone;
+    for (int round = 0; round < 11; ++round) {
+        loads.push_back(SecondsOf([&] { list->LoadFromFile(path); }));
+        references.push_back(SecondsOf([&] { ReadAndSplit(path); }));
+        ratios.push_back(loads.back() / references.back());
     }
     list->Items()->Clear();
-    for (int round = 0; round < 10; ++round) alone += SecondsOf([&] { ReadAndSplit(path); });
-    state.counters["load_ms"] = load * 100;
-    state.counters["reference_ms"] = reference * 100;
-    state.counters["x_reference"] = load / reference;
-    state.counters["x_reference_alone"] = load / alone;
+    for (int round = 0; round < 11; ++round) alone.push_back(SecondsOf([&] { ReadAndSplit(path); }));
+    state.counters["load_ms"] = bench::Median(loads) * 1000;
+    state.counters["reference_ms"] = bench::Median(references) * 1000;
+    state.counters["x_reference"] = bench::Median(ratios);
+    state.counters["x_reference_alone"] = bench::Median(loads) / bench::Median(alone);
     delete form;
 }
 BENCHMARK(BM_ListViewLoad1MB)->Unit(benchmark::kMillisecond);

@@ -3,12 +3,12 @@
 // The bands are also timed beside memset of a frame in the same run: vs_memset is memset's time over
 // theirs, rendering and showing included, so 1 would be memory speed.
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
 #include <vector>
 #include "KAInstall.h"
 #include "KALabels.h"
 #include "testing/GuiDriver.h"
+#include "Timing.h"
 
 namespace {
 
@@ -69,28 +69,26 @@ void BM_GradientRender(benchmark::State& state) {
 }
 BENCHMARK(BM_GradientRender)->DenseRange(grFilled, grMount)->Unit(benchmark::kMillisecond);
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
+// Each round renders and shows the bands and then sets a frame of the same size with memset, both in
+// processor time of this thread; vs_memset is the median of the rounds' ratios, so a round slowed by
+// the machine's other work weighs no more than any other.
 void BM_BandsVsMemset(benchmark::State& state) {
     Screen screen(W, H);
     Gradient* g = NewGradient(screen, TGradStyle(state.range(0)));
     std::vector<char> frame(size_t(W) * H * 4);
-    double ours = 0, plain = 0;
+    std::vector<double> ratios;
     int value = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = bench::CpuSeconds();
         g->Render();
-        double t = Seconds(t0);
-        ours += t;
-        state.SetIterationTime(t);
-        t0 = std::chrono::steady_clock::now();
+        double t1 = bench::CpuSeconds();
         std::memset(frame.data(), ++value & 0xFF, frame.size());
         benchmark::DoNotOptimize(frame.data());
-        plain += Seconds(t0);
+        double t2 = bench::CpuSeconds();
+        state.SetIterationTime(t1 - t0);
+        ratios.push_back((t2 - t1) / (t1 - t0));
     }
-    state.counters["vs_memset"] = plain / ours;
+    state.counters["vs_memset"] = bench::Median(ratios);
     state.SetLabel(state.range(0) == grHorizontal ? "grHorizontal" : "grVertical");
 }
 BENCHMARK(BM_BandsVsMemset)->Arg(grHorizontal)->Arg(grVertical)->UseManualTime()->Unit(benchmark::kMillisecond);

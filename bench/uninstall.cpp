@@ -14,6 +14,7 @@
 #include "platform/Prefix.h"
 #include "platform/Process.h"
 #include "testing/GuiDriver.h"
+#include "Timing.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +37,6 @@ double Seconds(const std::function<void()>& work) {
     auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 void BM_RemoveInstalledTree(benchmark::State& state) {
@@ -80,8 +76,8 @@ void BM_RemoveInstalledTree(benchmark::State& state) {
         ratios.push_back(t / rm);
         rms.push_back(rm);
     }
-    state.counters["vs_rm"] = Median(ratios);
-    state.counters["rm_ms"] = Median(rms) * 1000;
+    state.counters["vs_rm"] = bench::Median(ratios);
+    state.counters["rm_ms"] = bench::Median(rms) * 1000;
     state.counters["events"] = double(events) / double(state.iterations());
     state.counters["frames"] = double(frames) / double(state.iterations());
     host.reset();

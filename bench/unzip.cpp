@@ -13,6 +13,7 @@
 #include "platform/Prefix.h"
 #include "platform/Process.h"
 #include "zip/ZipMaster.h"
+#include "Timing.h"
 
 namespace fs = std::filesystem;
 
@@ -57,11 +58,6 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 // A fresh, empty target with nothing left to write back.
 void Clear(const fs::path& target) {
     fs::remove_all(target);
@@ -101,8 +97,8 @@ void BM_ExtractArchive(benchmark::State& state) {
         vsBsdtar.push_back(t / Seconds([&] { RunTool({"/usr/bin/bsdtar", "-xf", Archive.string(), "-C", target.string()}); }));
     }
     fs::remove_all(target);
-    state.counters["vs_unzip"] = Median(vsUnzip);
-    state.counters["vs_bsdtar"] = Median(vsBsdtar);
+    state.counters["vs_unzip"] = bench::Median(vsUnzip);
+    state.counters["vs_bsdtar"] = bench::Median(vsBsdtar);
     state.counters["blocks"] = double(blocks) / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * int64_t(fs::file_size(Archive)));
 }

@@ -20,11 +20,28 @@ void NormalizeRows(TBlock& b, bool& mirrored) {
     if (b.H < 0) b.Y += b.H, b.H = -b.H, mirrored = !mirrored;
 }
 
-// Nearest-neighbour sample of destination index i of n from a source run of m, sampling pixel centres.
-int Sample(int i, int n, int m, bool mirrored) {
-    int j = int((int64_t(2 * i + 1) * m) / (2 * int64_t(n)));
-    return mirrored ? m - 1 - j : j;
-}
+// Nearest-neighbour samples of destination indexes i, i + 1, … of n from a source run of m, sampling
+// pixel centres: source index floor((2i + 1) m / 2n). One division to start, none per step.
+class TSampler {
+public:
+    TSampler(int i, int n, int m, bool mirrored)
+        : den_(2 * int64_t(n)), rem_(int64_t(2 * i + 1) * m), whole_(m / n), part_(2 * int64_t(m % n)),
+          last_(m - 1), mirrored_(mirrored) {
+        j_ = int(rem_ / den_), rem_ %= den_;
+    }
+    int operator*() const { return mirrored_ ? last_ - j_ : j_; }
+    void Next() {
+        j_ += whole_, rem_ += part_;
+        if (rem_ >= den_) rem_ -= den_, ++j_;
+    }
+
+private:
+    int64_t den_, rem_;
+    int whole_;
+    int64_t part_;
+    int last_, j_ = 0;
+    bool mirrored_;
+};
 
 // Source and destination rows never overlap: copies within one surface go through a separate block.
 void RopRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, DWORD rop, uint32_t pattern) {
@@ -63,7 +80,8 @@ void StretchBlocks(TSurface& dest, TBlock to, const TSurface& source, TBlock fro
                    TRect area, DWORD rop, uint32_t pattern, const TSkip& skip) {
     std::vector<int> cols;
     cols.reserve(size_t(area.Width()));
-    for (int x = area.Left; x < area.Right; ++x) cols.push_back(from.X + Sample(x - to.X, to.W, from.W, flipX));
+    TSampler col(area.Left - to.X, to.W, from.W, flipX);
+    for (int x = area.Left; x < area.Right; ++x, col.Next()) cols.push_back(from.X + *col);
     // The mapping is monotonic, so source columns outside the source are a prefix and a suffix.
     size_t first = 0, last = cols.size();
     while (first < last && (cols[first] < 0 || cols[first] >= source.Width())) ++first;
@@ -75,8 +93,9 @@ void StretchBlocks(TSurface& dest, TBlock to, const TSurface& source, TBlock fro
     std::vector<uint32_t> gathered(contiguous ? 0 : size_t(n));
     int prevSy = -1;
     const uint32_t* prevRow = nullptr;
-    for (int y = area.Top; y < area.Bottom; ++y) {
-        int sy = from.Y + Sample(y - to.Y, to.H, from.H, flipY);
+    TSampler row(area.Top - to.Y, to.H, from.H, flipY);
+    for (int y = area.Top; y < area.Bottom; ++y, row.Next()) {
+        int sy = from.Y + *row;
         if (sy < 0 || sy >= source.Height()) continue;
         uint32_t* d = dest.Row(y) + left;
         const uint32_t* srow = source.Row(sy);
