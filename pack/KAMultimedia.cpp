@@ -2,6 +2,7 @@
 #include "KAMultimedia.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 #include "core/Resources.h"
@@ -165,12 +166,13 @@ void TKAImageRotate::SetAngle(int32_t A) {
     turnPending_ = false;
     // A start image read from a form file keeps the format it was stored in; its rows hold three bytes
     // a pixel only at 24 bits, so any other format is turned from a 24-bit copy.
-    TBitmap converted;
+    std::unique_ptr<TBitmap> converted;
     TBitmap* source = startImage_;
     if (source->PixelFormat() != pf24bit) {
-        converted.Assign(source);
-        converted.SetPixelFormat(pf24bit);
-        source = &converted;
+        converted = std::make_unique<TBitmap>();
+        converted->Assign(source);
+        converted->SetPixelFormat(pf24bit);
+        source = converted.get();
     }
     int32_t w = source->Width(), h = source->Height();
     RotatedBitmap->SetPixelFormat(pf24bit);
