@@ -2,7 +2,6 @@
 // wrapping long text and writing a screenshot. Each row runs at two sizes (or beside a plain
 // reference) in the same run, so growth shows as a ratio: linear work keeps the time per item.
 #include <benchmark/benchmark.h>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "graphics/Png.h"
 #include "streaming/FormReader.h"
 #include "testing/GuiDriver.h"
+#include "Timing.h"
 #include "ui/StdCtrls.h"
 
 namespace {
@@ -67,8 +67,7 @@ void BM_LoadFormGrowth(benchmark::State& state) {
         state.SetIterationTime(t);
         ratios.push_back(t / reference);
     }
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    state.counters["vs_1000"] = ratios[ratios.size() / 2];
+    state.counters["vs_1000"] = bench::Median(ratios);
 }
 BENCHMARK(BM_LoadFormGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 

@@ -40,8 +40,8 @@ void TPicture::SetGraphic(TGraphic* graphic) {
     // at every tick; a bitmap's Assign takes all of its state.
     if (graphic_ && typeid(*graphic_) == typeid(TBitmap) && typeid(*graphic) == typeid(TBitmap))
         return graphic_->Assign(graphic);
-    const TGraphicFormat* format = FindGraphicClass(graphic->ClassName());
-    std::unique_ptr<TGraphic> copy(CreateGraphic(format, format ? String() : "Unknown picture class " + graphic->ClassName()));
+    std::unique_ptr<TGraphic> copy(
+        CreateGraphic(FindGraphicClass(graphic->ClassName()), "Unknown picture class " + graphic->ClassName()));
     copy->Assign(graphic);
     Adopt(copy.release());
 }

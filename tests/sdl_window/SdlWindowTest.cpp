@@ -137,8 +137,6 @@ TEST_F(SdlWindowTest, OnlySizeableBordersMakeResizableWindowsAndADialogIsTypedAs
     }
 }
 
-// The loop sleeps on the X connection; what already waits for it must end the sleep at once, and a
-// wake from another thread must end it at all. Each wait has a long limit it should never reach.
 // What the server shows is what was painted, at the client area's corner, and a change of one control
 // reaches it.
 TEST_F(SdlWindowTest, ServerShowsThePaintedPixels) {
@@ -187,6 +185,8 @@ TEST_F(SdlWindowTest, RetitledWindowIsNamedInUtf8) {
     delete form;
 }
 
+// The loop sleeps on the X connection; what already waits for it must end the sleep at once, and a
+// wake from another thread must end it at all. Each wait has a long limit it should never reach.
 TEST_F(SdlWindowTest, WaitEndsForQueuedInputAndForAWakeFromAnotherThread) {
     auto* form = new TForm(nullptr);
     form->SetCaption("Waiting");

@@ -247,7 +247,7 @@ void FoundQuiet(SDL_Window* window) {
 }
 
 bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int strideBytes, int originX, int originY,
-              const std::vector<Part>& parts) {
+              std::vector<Part>& parts) {
     if (SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_RGB888) return false;
     Native n = NativeOf(window);
     if (!n.display) return false;
@@ -259,9 +259,8 @@ bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int
     if (!image) return false;
     // A part too big for Xlib's buffer goes out at once, with what the buffer holds: the small parts
     // first, so that a tick's upload is one write. Overlapping parts carry the same pixels.
-    std::vector<Part> order(parts);
-    std::sort(order.begin(), order.end(), [](const Part& a, const Part& b) { return a.width * a.height < b.width * b.height; });
-    for (const Part& p : order)
+    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.width * a.height < b.width * b.height; });
+    for (const Part& p : parts)
         XPutImage(n.display, n.window, DefaultGC(n.display, screen), image, p.x, p.y, p.x - originX, p.y - originY,
                   unsigned(p.width), unsigned(p.height));
     image->data = nullptr;  // the caller's pixels

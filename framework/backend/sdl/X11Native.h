@@ -61,12 +61,12 @@ void FoundQuiet(SDL_Window* window);
 // an animation more than the copy of its few changed rows. (originX, originY) is where the window's
 // client area begins in the image; parts are in image coordinates. False when the window is not on
 // X or its pixels are not 24-bit true colour. The parts are sent at once, with anything buffered
-// before them.
+// before them, smallest first (parts is left in that order).
 struct Part {
     int x, y, width, height;
 };
 bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int strideBytes, int originX, int originY,
-              const std::vector<Part>& parts);
+              std::vector<Part>& parts);
 // Asks the window manager to mark the window as wanting attention (its title or taskbar button
 // flashes), or to stop; one message, where SDL's flash reads the window's hints back first. False
 // when the window is not on X.
