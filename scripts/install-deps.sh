@@ -5,7 +5,7 @@ set -euo pipefail
 RUN_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  libzip-dev libpng-dev libx11-dev xdg-utils
+  libzip-dev libpng-dev libx11-dev libxext-dev xdg-utils
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -200,7 +200,7 @@ public:
     }
     ~TSdlBackend() override {
         if (wakeFd_ >= 0) close(wakeFd_);
-        for (auto& [w, real] : windows_) SDL_DestroyWindow(real.sdl);
+        for (auto& [w, real] : windows_) DestroyRealWindow(real.sdl);
         for (auto& [shape, cursor] : cursors_) SDL_FreeCursor(cursor);
         SDL_Quit();
     }
@@ -257,7 +257,7 @@ public:
     void ForgetWindow(TControl* control) override {
         for (auto it = windows_.begin(); it != windows_.end(); ++it) {
             if (static_cast<TControl*>(it->first) != control) continue;
-            SDL_DestroyWindow(it->second.sdl);
+            DestroyRealWindow(it->second.sdl);
             windows_.erase(it);
             break;
         }
@@ -428,6 +428,11 @@ private:
         return ready != 0;
     }
 
+    static void DestroyRealWindow(SDL_Window* win) {
+        x11::Forget(win);
+        SDL_DestroyWindow(win);
+    }
+
     SDL_Window* CreateRealWindow(TWinControl* w) {
         bool framed = DrawsFrame(w);
         Uint32 flags = SDL_WINDOW_HIDDEN | (!framed ? SDL_WINDOW_BORDERLESS : IsFixedSize(w) ? 0 : SDL_WINDOW_RESIZABLE);
@@ -549,7 +554,7 @@ private:
             if (x11::NativeWindow(it->second.sdl) != native) continue;
             TWinControl* w = it->first;
             x11::PrepareForGoneWindow(it->second.sdl);
-            SDL_DestroyWindow(it->second.sdl);
+            DestroyRealWindow(it->second.sdl);
             windows_.erase(it);
             orphans_.push_back(w);
             return w;

@@ -6,12 +6,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace x11 {
 namespace {
@@ -21,11 +27,19 @@ struct Native {
     Window window = 0;
 };
 
+// The window asked of last, and its answer: a wake-up of an animation asks of one window several
+// times. Forget clears it before the window is destroyed, whose address a new window may take.
+SDL_Window* lastAsked = nullptr;
+Native lastNative;
+
 Native NativeOf(SDL_Window* win) {
+    if (win && win == lastAsked) return lastNative;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!win || !SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    return {info.info.x11.display, info.info.x11.window};
+    lastAsked = win;
+    lastNative = {info.info.x11.display, info.info.x11.window};
+    return lastNative;
 }
 
 Atom AtomOf(Display* d, const char* name) { return XInternAtom(d, name, False); }
@@ -215,10 +229,12 @@ constexpr auto kFreshLook = std::chrono::milliseconds(1);
 
 void NoteQuiet(Display* display) { lastQuiet = {display, XNextRequest(display), std::chrono::steady_clock::now()}; }
 
-// Sends what is buffered and reads what came meanwhile, as XFlush does; found quiet, the look before
-// the next sleep need not read the connection again.
-void Send(Display* display) {
-    if (XPending(display) == 0) NoteQuiet(display);
+// Sends what is buffered and reads what came meanwhile, as XFlush does; true when events wait. Found
+// quiet, the look before the next sleep need not read the connection again.
+bool Send(Display* display) {
+    if (XPending(display) > 0) return true;
+    NoteQuiet(display);
+    return false;
 }
 
 }  // namespace
@@ -236,9 +252,7 @@ bool EventsPending(SDL_Window* window, Look look) {
         bool nothingSent = lastQuiet.nextRequest == XNextRequest(n.display);
         if (look == Look::Now ? fresh : nothingSent) return false;
     }
-    if (XPending(n.display) > 0) return true;
-    NoteQuiet(n.display);
-    return false;
+    return Send(n.display);
 }
 
 void FoundQuiet(SDL_Window* window) {
@@ -246,27 +260,133 @@ void FoundQuiet(SDL_Window* window) {
     if (n.display) NoteQuiet(n.display);
 }
 
+namespace {
+
+// A window's pixels in memory the server reads too, at the places they have in the caller's image.
+// A part is copied in and the server told to show it: a frame's pixels cross no socket. The server is
+// not waited for. Pixels at one place only ever get newer, so a part the server reads while the next
+// frame is copied in shows a newer pixel at worst, and the last request shows the last frame.
+struct SharedImage {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+};
+std::unordered_map<Window, SharedImage> sharedImages;
+// A display that could not attach a segment (a server on another machine) is sent pixels instead.
+Display* sharingRefused = nullptr;
+
+bool attachFailed = false;
+int NoteAttachError(Display*, XErrorEvent*) {
+    attachFailed = true;
+    return 0;
+}
+
+void Release(Display* d, SharedImage& shared) {
+    // The server lets go of the segment after the requests sent before; with the segment marked
+    // removed, the memory goes once both sides have let go.
+    XShmDetach(d, &shared.segment);
+    shmdt(shared.segment.shmaddr);
+    shared.image->data = nullptr;
+    XDestroyImage(shared.image);
+    shared = {};
+}
+
+// Fills shared in place: the image keeps the address of its segment's description. Sizes are rounded
+// up, so that a window enlarged by dragging its border is not given a segment at every step.
+bool CreateShared(Display* d, int width, int height, SharedImage& shared) {
+    constexpr int kStep = 64;
+    width = (width + kStep - 1) / kStep * kStep;
+    height = (height + kStep - 1) / kStep * kStep;
+    int screen = DefaultScreen(d);
+    shared.image = XShmCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, nullptr, &shared.segment, unsigned(width),
+                                   unsigned(height));
+    if (!shared.image) return false;
+    shared.segment.shmid = shmget(IPC_PRIVATE, size_t(shared.image->bytes_per_line) * size_t(height), IPC_CREAT | 0600);
+    void* address = shared.segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shared.segment.shmid, nullptr, 0);
+    bool attached = address != reinterpret_cast<void*>(-1);
+    if (attached) {
+        shared.segment.shmaddr = shared.image->data = static_cast<char*>(address);
+        shared.segment.readOnly = True;
+        // Errors of earlier requests go to the usual handler; the attach's own is caught here.
+        XSync(d, False);
+        attachFailed = false;
+        XErrorHandler previous = XSetErrorHandler(NoteAttachError);
+        attached = XShmAttach(d, &shared.segment);
+        XSync(d, False);
+        XSetErrorHandler(previous);
+        attached = attached && !attachFailed;
+        if (!attached) shmdt(address);
+    }
+    if (shared.segment.shmid >= 0) shmctl(shared.segment.shmid, IPC_RMID, nullptr);
+    if (attached) return true;
+    shared.image->data = nullptr;
+    XDestroyImage(shared.image);
+    shared = {};
+    return false;
+}
+
+// The window's shared image, at least width x height; nullptr where the display cannot share memory.
+XImage* SharedImageOf(Display* d, Window w, int width, int height) {
+    if (d == sharingRefused) return nullptr;
+    SharedImage& shared = sharedImages[w];
+    if (shared.image && shared.image->width >= width && shared.image->height >= height) return shared.image;
+    if (shared.image) Release(d, shared);
+    if (XShmQueryExtension(d) && CreateShared(d, width, height, shared)) return shared.image;
+    sharedImages.erase(w);
+    sharingRefused = d;
+    return nullptr;
+}
+
+void PutShared(Display* d, Window w, XImage* image, const uint8_t* pixels, int strideBytes, int originX, int originY,
+               const std::vector<Part>& parts) {
+    for (const Part& p : parts) {
+        for (int y = p.y; y < p.y + p.height; ++y)
+            std::memcpy(image->data + ptrdiff_t(y) * image->bytes_per_line + ptrdiff_t(p.x) * 4,
+                        pixels + ptrdiff_t(y) * strideBytes + ptrdiff_t(p.x) * 4, size_t(p.width) * 4);
+        XShmPutImage(d, w, DefaultGC(d, DefaultScreen(d)), image, p.x, p.y, p.x - originX, p.y - originY,
+                     unsigned(p.width), unsigned(p.height), False);
+    }
+}
+
+// A part too big for Xlib's buffer goes out at once, with what the buffer holds: the small parts
+// first, so that a tick's upload is one write. Overlapping parts carry the same pixels.
+bool PutThroughConnection(Display* d, Window w, const void* pixels, int width, int height, int strideBytes, int originX,
+                          int originY, std::vector<Part>& parts) {
+    int screen = DefaultScreen(d);
+    XImage* image = XCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, 0,
+                                 static_cast<char*>(const_cast<void*>(pixels)), unsigned(width), unsigned(height), 32,
+                                 strideBytes);
+    if (!image) return false;
+    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.width * a.height < b.width * b.height; });
+    for (const Part& p : parts)
+        XPutImage(d, w, DefaultGC(d, screen), image, p.x, p.y, p.x - originX, p.y - originY, unsigned(p.width),
+                  unsigned(p.height));
+    image->data = nullptr;  // the caller's pixels
+    XDestroyImage(image);
+    return true;
+}
+
+}  // namespace
+
 bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int strideBytes, int originX, int originY,
               std::vector<Part>& parts) {
     if (SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_RGB888) return false;
     Native n = NativeOf(window);
-    if (!n.display) return false;
-    int screen = DefaultScreen(n.display);
-    if (DefaultDepth(n.display, screen) != 24) return false;
-    XImage* image = XCreateImage(n.display, DefaultVisual(n.display, screen), 24, ZPixmap, 0,
-                                 static_cast<char*>(const_cast<void*>(pixels)), unsigned(width), unsigned(height), 32,
-                                 strideBytes);
-    if (!image) return false;
-    // A part too big for Xlib's buffer goes out at once, with what the buffer holds: the small parts
-    // first, so that a tick's upload is one write. Overlapping parts carry the same pixels.
-    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.width * a.height < b.width * b.height; });
-    for (const Part& p : parts)
-        XPutImage(n.display, n.window, DefaultGC(n.display, screen), image, p.x, p.y, p.x - originX, p.y - originY,
-                  unsigned(p.width), unsigned(p.height));
-    image->data = nullptr;  // the caller's pixels
-    XDestroyImage(image);
+    if (!n.display || DefaultDepth(n.display, DefaultScreen(n.display)) != 24) return false;
+    if (XImage* shared = SharedImageOf(n.display, n.window, width, height))
+        PutShared(n.display, n.window, shared, static_cast<const uint8_t*>(pixels), strideBytes, originX, originY, parts);
+    else if (!PutThroughConnection(n.display, n.window, pixels, width, height, strideBytes, originX, originY, parts))
+        return false;
     Send(n.display);
     return true;
+}
+
+void Forget(SDL_Window* window) {
+    Native n = NativeOf(window);
+    if (window == lastAsked) lastAsked = nullptr;
+    auto found = sharedImages.find(n.window);
+    if (!n.display || found == sharedImages.end()) return;
+    Release(n.display, found->second);
+    sharedImages.erase(found);
 }
 
 bool DemandAttention(SDL_Window* window, bool demand) {

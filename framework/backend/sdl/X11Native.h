@@ -56,17 +56,20 @@ bool EventsPending(SDL_Window* window, Look look);
 // The descriptor was found quiet (a sleep on it ran out).
 void FoundQuiet(SDL_Window* window);
 
-// Copies parts of a 32-bit xRGB image into the window through the connection itself. SDL's upload
-// through shared memory waits for the server to finish reading it, a round trip per frame that costs
-// an animation more than the copy of its few changed rows. (originX, originY) is where the window's
-// client area begins in the image; parts are in image coordinates. False when the window is not on
-// X or its pixels are not 24-bit true colour. The parts are sent at once, with anything buffered
-// before them, smallest first (parts is left in that order).
+// Copies parts of a 32-bit xRGB image into the window. Where the server can share memory with the
+// program, the parts are copied into the window's shared image and the server reads them from there,
+// without the round trip per frame SDL's own upload through shared memory waits for; elsewhere they
+// go through the connection, smallest first (parts is then left in that order), with anything
+// buffered before them. (originX, originY) is where the window's client area begins in the image;
+// parts are in image coordinates. False when the window is not on X or its pixels are not 24-bit
+// true colour.
 struct Part {
     int x, y, width, height;
 };
 bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int strideBytes, int originX, int originY,
               std::vector<Part>& parts);
+// Before the window is destroyed: lets go of its shared image and of what is remembered of it.
+void Forget(SDL_Window* window);
 // Asks the window manager to mark the window as wanting attention (its title or taskbar button
 // flashes), or to stop; one message, where SDL's flash reads the window's hints back first. False
 // when the window is not on X.
