@@ -380,15 +380,6 @@ bool PutImage(SDL_Window* window, const void* pixels, int width, int height, int
     return true;
 }
 
-void Forget(SDL_Window* window) {
-    Native n = NativeOf(window);
-    if (window == lastAsked) lastAsked = nullptr;
-    auto found = sharedImages.find(n.window);
-    if (!n.display || found == sharedImages.end()) return;
-    Release(n.display, found->second);
-    sharedImages.erase(found);
-}
-
 bool DemandAttention(SDL_Window* window, bool demand) {
     Native n = NativeOf(window);
     if (!n.display) return false;
@@ -398,13 +389,42 @@ bool DemandAttention(SDL_Window* window, bool demand) {
     return true;
 }
 
+namespace {
+
+// The events SDL selected on each window, read once.
+std::unordered_map<Window, long> selectedEvents;
+
+long SelectedEvents(Display* d, Window w) {
+    auto [known, added] = selectedEvents.try_emplace(w, 0);
+    XWindowAttributes attributes;
+    if (added && XGetWindowAttributes(d, w, &attributes)) known->second = attributes.your_event_mask;
+    return known->second;
+}
+
+}  // namespace
+
+// SDL hears of the window's property changes, for the window manager's state. A new title would come
+// back as two PropertyNotify events, which reach the loop just after it has gone to sleep and wake it
+// twice for nothing (an animated title changes ten times a second). So the window does not listen
+// while its title changes, under a grab of the server, so that no other client's change to it goes
+// unheard meanwhile. Other clients, the window manager among them, hear of the title as before.
 bool SetTitle(SDL_Window* window, const std::string& utf8) {
     Native n = NativeOf(window);
     if (!n.display) return false;
     Atom type = AtomOf(n.display, "UTF8_STRING");
     auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    long events = SelectedEvents(n.display, n.window);
+    bool deaf = events & PropertyChangeMask;
+    if (deaf) {
+        XGrabServer(n.display);
+        XSelectInput(n.display, n.window, events & ~PropertyChangeMask);
+    }
     for (Atom name : {Atom(XA_WM_NAME), AtomOf(n.display, "_NET_WM_NAME")})
         XChangeProperty(n.display, n.window, name, type, 8, PropModeReplace, bytes, int(utf8.size()));
+    if (deaf) {
+        XSelectInput(n.display, n.window, events);
+        XUngrabServer(n.display);
+    }
     return true;
 }
 
@@ -432,6 +452,16 @@ void PrepareForGoneWindow(SDL_Window* window) {
     unmapped.xunmap.event = n.window;
     unmapped.xunmap.window = n.window;
     XPutBackEvent(n.display, &unmapped);
+}
+
+void Forget(SDL_Window* window) {
+    Native n = NativeOf(window);
+    if (window == lastAsked) lastAsked = nullptr;
+    selectedEvents.erase(n.window);
+    auto found = sharedImages.find(n.window);
+    if (!n.display || found == sharedImages.end()) return;
+    Release(n.display, found->second);
+    sharedImages.erase(found);
 }
 
 }  // namespace x11
