@@ -55,8 +55,9 @@ TEST(DisplayLoss, AProgramWhoseDisplayGoesAwayEnds) {
 
 class SdlWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new XServer;
+    static void SetUpTestSuite() { OpenServer({}); }
+    static void OpenServer(const std::vector<String>& options) {
+        server_ = new XServer(false, options);
         if (server_->Display().empty()) return;
         setenv("DISPLAY", server_->Display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -77,6 +78,8 @@ protected:
             if (SDL_Window* win = SDL_GetWindowFromID(id); win && form->Caption() == SDL_GetWindowTitle(win)) return win;
         return nullptr;
     }
+
+    static void ExpectServerShowsPaintedPixels();
 
     static XServer* server_;
 };
@@ -137,9 +140,15 @@ TEST_F(SdlWindowTest, OnlySizeableBordersMakeResizableWindowsAndADialogIsTypedAs
     }
 }
 
-// What the server shows is what was painted, at the client area's corner, and a change of one control
-// reaches it.
-TEST_F(SdlWindowTest, ServerShowsThePaintedPixels) {
+// A server that cannot share memory with the program, as one on another machine, is sent the pixels.
+class SdlWindowWithoutSharedMemoryTest : public SdlWindowTest {
+protected:
+    static void SetUpTestSuite() { OpenServer({"-extension", "MIT-SHM"}); }
+};
+
+// What the server shows is what was painted, at the client area's corner; a change of one control
+// reaches it, and so does the area a window gains when it grows.
+void SdlWindowTest::ExpectServerShowsPaintedPixels() {
     auto* form = new TForm(nullptr);
     form->SetCaption("Pixels");
     form->SetBounds(40, 40, 200, 150);
@@ -162,6 +171,36 @@ TEST_F(SdlWindowTest, ServerShowsThePaintedPixels) {
     Application->IdleWork();
     EXPECT_EQ(ServerPixel(win, 15, 15), 0x00FF00);
     EXPECT_EQ(ServerPixel(win, 30, 30), 0xFF0000);
+    form->SetBounds(40, 40, 460, 360);
+    panel->SetLeft(400);
+    Application->ProcessMessages();
+    Application->IdleWork();
+    EXPECT_EQ(ServerPixel(win, 15, 15), 0xFF0000);
+    EXPECT_EQ(ServerPixel(win, 405, 15), 0x00FF00);
+    EXPECT_EQ(ServerPixel(win, 440, 300), 0xFF0000);
+    delete form;
+}
+
+TEST_F(SdlWindowTest, ServerShowsThePaintedPixels) { ExpectServerShowsPaintedPixels(); }
+TEST_F(SdlWindowWithoutSharedMemoryTest, ServerShowsThePaintedPixels) { ExpectServerShowsPaintedPixels(); }
+
+// A new title is not echoed back to the program, whose loop it would wake ten times a second for an
+// animated title; changes other clients make to the window are still heard.
+TEST_F(SdlWindowTest, ATitleChangeIsNotHeardBackButOtherClientsChangesAre) {
+    auto* form = new TForm(nullptr);
+    form->SetCaption("Loud");
+    form->SetBounds(40, 40, 200, 120);
+    form->Show();
+    Application->ProcessMessages();
+    SDL_Window* win = WindowOf(form);
+    ASSERT_NE(win, nullptr);
+    HeardPropertyChanges(win);
+    form->SetCaption("Quiet");
+    Application->ProcessMessages();
+    EXPECT_EQ(HeardPropertyChanges(win), std::vector<std::string>{});
+    EXPECT_EQ(ReadXWindowFacts(win).netName, "Quiet");
+    ChangePropertyElsewhere(win, "_KA_TEST_STATE");
+    EXPECT_EQ(HeardPropertyChanges(win), std::vector<std::string>{"_KA_TEST_STATE"});
     delete form;
 }
 

@@ -39,11 +39,12 @@ void Stop(pid_t pid) {
 
 }  // namespace
 
-XServer::XServer(bool withWindowManager) {
+XServer::XServer(bool withWindowManager, const std::vector<String>& options) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    pid_ = SpawnQuiet({"Xvfb", "-displayfd", IntToStr(fds[1]), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"},
-                      environ, fds[0]);
+    std::vector<String> argv{"Xvfb", "-displayfd", IntToStr(fds[1]), "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    pid_ = SpawnQuiet(argv, environ, fds[0]);
     close(fds[1]);
     // The server writes its display number, then a line break, once it takes connections; it
     // ends itself when the pipe closes before the line is whole.

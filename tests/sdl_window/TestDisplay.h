@@ -8,7 +8,8 @@
 // It must not reset when its last client goes: SDL's probe of the display is such a client.
 class XServer {
 public:
-    explicit XServer(bool withWindowManager = false);
+    // options go to Xvfb itself, such as "-extension NAME" to leave an extension out.
+    explicit XServer(bool withWindowManager = false, const std::vector<String>& options = {});
     ~XServer();
     const String& Display() const { return display_; }
     // False when a window manager was asked for and none could be started.

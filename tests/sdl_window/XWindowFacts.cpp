@@ -27,6 +27,34 @@ std::string Utf8Property(Display* d, Window window, const char* property) {
 
 }  // namespace
 
+std::vector<std::string> HeardPropertyChanges(SDL_Window* win) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    std::vector<std::string> names;
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return names;
+    Display* d = info.info.x11.display;
+    XSync(d, False);
+    XEvent event;
+    while (XCheckTypedWindowEvent(d, info.info.x11.window, PropertyNotify, &event)) {
+        char* name = XGetAtomName(d, event.xproperty.atom);
+        names.push_back(name ? name : "");
+        if (name) XFree(name);
+    }
+    return names;
+}
+
+void ChangePropertyElsewhere(SDL_Window* win, const char* property) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* other = XOpenDisplay(DisplayString(info.info.x11.display));
+    if (!other) return;
+    long value = 1;
+    XChangeProperty(other, info.info.x11.window, XInternAtom(other, property, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+    XCloseDisplay(other);
+}
+
 long ServerPixel(SDL_Window* win, int x, int y) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

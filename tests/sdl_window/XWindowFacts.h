@@ -19,6 +19,13 @@ XWindowFacts ReadXWindowFacts(SDL_Window* window);
 // The colour the X server holds at (x, y) of the window's client area, as 0xRRGGBB; -1 when unreadable.
 long ServerPixel(SDL_Window* window, int x, int y);
 
+// The properties of the window whose changes the program's connection has heard of since the last
+// call, by name, once the server has answered all the program sent; those events are taken off the
+// program's queue.
+std::vector<std::string> HeardPropertyChanges(SDL_Window* window);
+// Sets a property of the window from a connection of the test's own, as a window manager would.
+void ChangePropertyElsewhere(SDL_Window* window, const char* property);
+
 // Watches a display for the first window another client maps at its top level.
 class XMapWatcher {
 public:
