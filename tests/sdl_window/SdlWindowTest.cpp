@@ -79,6 +79,15 @@ protected:
         return nullptr;
     }
 
+    // A form of that caption and size, shown at (40, 40).
+    static TForm* ShowForm(const char* caption, int width, int height) {
+        auto* form = new TForm(nullptr);
+        form->SetCaption(caption);
+        form->SetBounds(40, 40, width, height);
+        form->Show();
+        Application->ProcessMessages();
+        return form;
+    }
     static void ExpectServerShowsPaintedPixels();
 
     static XServer* server_;
@@ -187,11 +196,7 @@ TEST_F(SdlWindowWithoutSharedMemoryTest, ServerShowsThePaintedPixels) { ExpectSe
 // A new title is not echoed back to the program, whose loop it would wake ten times a second for an
 // animated title; changes other clients make to the window are still heard.
 TEST_F(SdlWindowTest, ATitleChangeIsNotHeardBackButOtherClientsChangesAre) {
-    auto* form = new TForm(nullptr);
-    form->SetCaption("Loud");
-    form->SetBounds(40, 40, 200, 120);
-    form->Show();
-    Application->ProcessMessages();
+    auto* form = ShowForm("Loud", 200, 120);
     SDL_Window* win = WindowOf(form);
     ASSERT_NE(win, nullptr);
     HeardPropertyChanges(win);
@@ -206,11 +211,7 @@ TEST_F(SdlWindowTest, ATitleChangeIsNotHeardBackButOtherClientsChangesAre) {
 
 // A new caption reaches the server under both names window managers read, in UTF-8.
 TEST_F(SdlWindowTest, RetitledWindowIsNamedInUtf8) {
-    auto* form = new TForm(nullptr);
-    form->SetCaption("Before");
-    form->SetBounds(40, 40, 300, 200);
-    form->Show();
-    Application->ProcessMessages();
+    auto* form = ShowForm("Before", 300, 200);
     SDL_Window* win = WindowOf(form);
     ASSERT_NE(win, nullptr);
     const std::pair<const char*, const char*> cases[] = {{"Caf\xE9 2", "Caf\xC3\xA9 2"}, {"", ""}};
@@ -227,11 +228,7 @@ TEST_F(SdlWindowTest, RetitledWindowIsNamedInUtf8) {
 // The loop sleeps on the X connection; what already waits for it must end the sleep at once, and a
 // wake from another thread must end it at all. Each wait has a long limit it should never reach.
 TEST_F(SdlWindowTest, WaitEndsForQueuedInputAndForAWakeFromAnotherThread) {
-    auto* form = new TForm(nullptr);
-    form->SetCaption("Waiting");
-    form->SetBounds(40, 40, 200, 120);
-    form->Show();
-    Application->ProcessMessages();
+    auto* form = ShowForm("Waiting", 200, 120);
     SDL_Window* win = WindowOf(form);
     ASSERT_NE(win, nullptr);
     TInputEvent event;
