@@ -67,8 +67,8 @@ enum TOperation { opInsert, opRemove };
 class TComponent;
 
 // The components of one owner by name, without regard to ASCII case. One flat table of hashes and
-// components, at most half full, so that naming, finding and freeing each of thousands of components
-// loaded from a form file probes a few adjacent slots instead of chasing a node of its own per name.
+// components, at most three quarters full, so that naming, finding and freeing each of thousands of
+// components loaded from a form file probes a few adjacent slots instead of chasing a node per name.
 class TComponentNames {
 public:
     TComponent* Find(const String& name) const;
