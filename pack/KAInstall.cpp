@@ -2,7 +2,6 @@
 // choice and progress pages, and the system's uninstall entry.
 #include "KAInstall.h"
 #include <cctype>
-#include <cmath>
 #include "FormAgreement.h"
 #include "FormCancel.h"
 #include "FormCompo.h"
@@ -28,10 +27,6 @@
 
 namespace {
 
-// Round for doubles: the same halves-to-even result without the extended-precision call, which
-// costs more than the fills of a narrow band.
-int RoundDouble(double x) { return int(std::nearbyint(x)); }
-
 // The colour of each step from one colour to another. Channels are taken from the raw bytes of the
 // colours, so a system colour contributes its index as red.
 class TColorRamp {
@@ -49,7 +44,7 @@ public:
 
 private:
     static double Byte(TColor color, int channel) { return double((color >> (8 * channel)) & 0xFF); }
-    uint8_t Channel(int c, int step) const { return uint8_t(RoundDouble(start_[c] + step * delta_[c])); }
+    uint8_t Channel(int c, int step) const { return uint8_t(RoundHalfEven(start_[c] + step * delta_[c])); }
 
     double start_[3], delta_[3];
 };
@@ -119,7 +114,7 @@ void TKAGradient::RenderBands(TCanvas* canvas, int width, int height) {
     }
     // The band of the end colour itself lies just past the edge.
     for (int i = 0; i <= steps_; ++i) {
-        int from = RoundDouble(i * band), to = RoundDouble((i + 1) * band);
+        int from = RoundHalfEven(i * band), to = RoundHalfEven((i + 1) * band);
         FillWith(target, ramp(i), across ? Rect(from, 0, to, 1) : Rect(0, from, width, to));
     }
     if (across) canvas->StretchDraw(Rect(0, 0, width, height), &row);
@@ -143,7 +138,7 @@ void TKAGradient::RenderConcentric(int width, int height) {
     std::vector<Step> shapes(size_t(steps_) + 1);
     double dx = double(width) / steps_ / 2, dy = double(height) / steps_ / 2;
     for (int i = 0; i <= steps_; ++i) {
-        int r = RoundDouble(i * dx), o = RoundDouble(i * dy);
+        int r = RoundHalfEven(i * dx), o = RoundHalfEven(i * dy);
         TRect box = Rect(r, o, width - r, height - o);
         Step& step = shapes[size_t(i)];
         if (style_ == grPyramid) {

@@ -9,9 +9,6 @@
 #include "core/SysUtils.h"
 #include "core/TypInfo.h"
 #include "graphics/Gdi.h"
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // ---- TKAStarfield ----------------------------------------------------------------------------
 
@@ -72,16 +69,6 @@ void TKAStarfield::TimerTick(TObject*) {
 // ---- TKAImageRotate --------------------------------------------------------------------------
 
 namespace {
-
-// To the nearest integer, halves to even: the processor's own conversion in its default rounding
-// mode, which neither calls the maths library nor touches errno.
-inline int32_t RoundHalfEven(double value) {
-#if defined(__SSE2__)
-    return _mm_cvtsd_si32(_mm_set_sd(value));
-#else
-    return int32_t(std::nearbyint(value));
-#endif
-}
 
 // Where destination pixel (x, y) of a W × H image turned by the angle of (s, c) takes its colour from:
 // centres relative to (cx, cy), doubled so that they stay whole, turned back and halved towards zero.

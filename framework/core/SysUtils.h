@@ -1,10 +1,14 @@
 // Exceptions, string and number conversions, file-name helpers, locale settings and the clock.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <variant>
 #include "core/Types.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ---- exceptions ------------------------------------------------------------------------------
 
@@ -107,6 +111,15 @@ Extended StrToFloat(const String& s);
 bool TryStrToFloat(const String& s, Extended& value);
 // The nearest integer, halves to even (Round(2.5) = 2, Round(3.5) = 4).
 int64_t Round(Extended x);
+// Round for a double in int range, for loops over pixels: the processor's own conversion in its
+// default rounding mode, which neither calls the maths library nor touches errno.
+inline int32_t RoundHalfEven(double value) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+    return int32_t(std::nearbyint(value));
+#endif
+}
 
 String UpperCase(const String& s);       // ASCII letters only
 String LowerCase(const String& s);       // ASCII letters only
