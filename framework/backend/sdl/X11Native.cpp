@@ -270,7 +270,15 @@ struct SharedImage {
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
 };
-std::unordered_map<Window, SharedImage> sharedImages;
+
+// What is kept of each window until Forget: its shared image, and the events SDL selected on it,
+// read from the server once.
+struct Kept {
+    SharedImage shared;
+    long selectedEvents = 0;
+    bool eventsRead = false;
+};
+std::unordered_map<Window, Kept> kept;
 // A display that could not attach a segment (a server on another machine) is sent pixels instead.
 Display* sharingRefused = nullptr;
 
@@ -280,14 +288,19 @@ int NoteAttachError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// The image's pixels are the segment's, not Xlib's to free.
+void DropImage(SharedImage& shared) {
+    shared.image->data = nullptr;
+    XDestroyImage(shared.image);
+    shared = {};
+}
+
 void Release(Display* d, SharedImage& shared) {
     // The server lets go of the segment after the requests sent before; with the segment marked
     // removed, the memory goes once both sides have let go.
     XShmDetach(d, &shared.segment);
     shmdt(shared.segment.shmaddr);
-    shared.image->data = nullptr;
-    XDestroyImage(shared.image);
-    shared = {};
+    DropImage(shared);
 }
 
 // Fills shared in place: the image keeps the address of its segment's description. Sizes are rounded
@@ -317,21 +330,17 @@ bool CreateShared(Display* d, int width, int height, SharedImage& shared) {
         if (!attached) shmdt(address);
     }
     if (shared.segment.shmid >= 0) shmctl(shared.segment.shmid, IPC_RMID, nullptr);
-    if (attached) return true;
-    shared.image->data = nullptr;
-    XDestroyImage(shared.image);
-    shared = {};
-    return false;
+    if (!attached) DropImage(shared);
+    return attached;
 }
 
 // The window's shared image, at least width x height; nullptr where the display cannot share memory.
 XImage* SharedImageOf(Display* d, Window w, int width, int height) {
     if (d == sharingRefused) return nullptr;
-    SharedImage& shared = sharedImages[w];
+    SharedImage& shared = kept[w].shared;
     if (shared.image && shared.image->width >= width && shared.image->height >= height) return shared.image;
     if (shared.image) Release(d, shared);
     if (XShmQueryExtension(d) && CreateShared(d, width, height, shared)) return shared.image;
-    sharedImages.erase(w);
     sharingRefused = d;
     return nullptr;
 }
@@ -391,14 +400,12 @@ bool DemandAttention(SDL_Window* window, bool demand) {
 
 namespace {
 
-// The events SDL selected on each window, read once.
-std::unordered_map<Window, long> selectedEvents;
-
 long SelectedEvents(Display* d, Window w) {
-    auto [known, added] = selectedEvents.try_emplace(w, 0);
+    Kept& k = kept[w];
     XWindowAttributes attributes;
-    if (added && XGetWindowAttributes(d, w, &attributes)) known->second = attributes.your_event_mask;
-    return known->second;
+    if (!k.eventsRead && XGetWindowAttributes(d, w, &attributes)) k.selectedEvents = attributes.your_event_mask;
+    k.eventsRead = true;
+    return k.selectedEvents;
 }
 
 }  // namespace
@@ -457,11 +464,10 @@ void PrepareForGoneWindow(SDL_Window* window) {
 void Forget(SDL_Window* window) {
     Native n = NativeOf(window);
     if (window == lastAsked) lastAsked = nullptr;
-    selectedEvents.erase(n.window);
-    auto found = sharedImages.find(n.window);
-    if (!n.display || found == sharedImages.end()) return;
-    Release(n.display, found->second);
-    sharedImages.erase(found);
+    auto found = kept.find(n.window);
+    if (!n.display || found == kept.end()) return;
+    if (found->second.shared.image) Release(n.display, found->second.shared);
+    kept.erase(found);
 }
 
 }  // namespace x11
